@@ -1,0 +1,71 @@
+// Quorvix audio: streamed Ogg Vorbis playback mixed on 32 channels into one SDL2 audio device.
+// Depends on SDL2 (device, audio thread, lock) and libvorbisfile (decoding while playing).
+//
+// One system per game state; streams are opened from files and decoded incrementally as they play;
+// a play takes a free channel. Channel handles are opaque values, never pointers into the system:
+// a handle of a stopped or replaced channel, of a released stream or of a closed or released system is
+// harmless to pass to every function here (the call does nothing and reports QX_AUDIO_ERR_INVALID_HANDLE).
+// Everything is called from the game thread; the mixer runs on SDL's audio thread and every change made
+// from the game thread holds the device lock.
+#pragma once
+
+struct QXAudioSystem;  // a device and its 32 channels; made by QXAudioSystemCreate
+struct QXAudioStream;  // an open Ogg file and its decoding position; made by QXAudioCreateStream
+struct QXAudioChannel; // an opaque handle of one playback; never dereferenced
+
+enum QXAudioResult
+{
+    QX_AUDIO_OK = 0,
+    QX_AUDIO_ERR_INVALID_PARAM,  // null or out-of-range argument
+    QX_AUDIO_ERR_INVALID_HANDLE, // stale channel, released stream or closed system
+    QX_AUDIO_ERR_NOT_READY,      // the system has not been initialised (or has been closed)
+    QX_AUDIO_ERR_DEVICE,         // the audio device could not be opened
+    QX_AUDIO_ERR_FILE,           // the file is missing or is not a readable Ogg Vorbis stream
+    QX_AUDIO_ERR_NO_CHANNEL,     // every channel is busy
+};
+
+/// Stream mode flags.
+const unsigned QX_AUDIO_MODE_HARDWARE = 0x20; // accepted for compatibility; no effect here
+const unsigned QX_AUDIO_MODE_LOOP_NORMAL = 2; // the stream restarts at its end without a gap
+/// Channel index that asks for any free channel.
+const int QX_AUDIO_CHANNEL_FREE = -1;
+/// Flags for QXAudioSystemInit.
+const unsigned QX_AUDIO_INIT_NORMAL = 0;
+
+/// Makes a new system in *system (null on failure). The caller releases it with QXAudioSystemRelease.
+int QXAudioSystemCreate(QXAudioSystem** system);
+/// Number of output devices in *count (0 means no sound output: skip init and run silently).
+int QXAudioSystemGetNumDrivers(QXAudioSystem* system, int* count);
+/// Opens the device at 44100 Hz, stereo, signed 16-bit, with maxChannels (at most 32) channels.
+int QXAudioSystemInit(QXAudioSystem* system, int maxChannels, unsigned flags);
+/// Once per frame from the game thread: retires channels whose streams have ended.
+int QXAudioSystemUpdate(QXAudioSystem* system);
+/// Stops every channel and closes the device; streams stay valid until released.
+int QXAudioSystemClose(QXAudioSystem* system);
+/// Closes the system if needed and frees it and every stream it still holds.
+int QXAudioSystemRelease(QXAudioSystem* system);
+
+/// Opens path (backslashes allowed) as a stream in *stream. A missing, truncated or non-Ogg file still
+/// gives a stream, one that plays silence, prints one console line naming the file and returns
+/// QX_AUDIO_ERR_FILE. The stream belongs to the system; release it with QXAudioStreamRelease.
+int QXAudioCreateStream(QXAudioSystem* system, const char* path, unsigned mode, QXAudioStream** stream);
+/// Replaces the stream's mode flags (QX_AUDIO_MODE_LOOP_NORMAL makes it loop).
+int QXAudioStreamSetMode(QXAudioStream* stream, unsigned mode);
+/// Stops any channel playing the stream, closes the file and frees the stream.
+int QXAudioStreamRelease(QXAudioStream* stream);
+
+/// Plays stream from its start on a free channel (channelIndex QX_AUDIO_CHANNEL_FREE), starting paused
+/// or not, and writes the new handle to *channel. A stream has one decoding position: playing it again
+/// ends its previous channel. On failure *channel is set to null.
+int QXAudioPlay(QXAudioSystem* system, int channelIndex, QXAudioStream* stream, bool paused,
+                QXAudioChannel** channel);
+/// Channel volume; the mixer clamps it to 0..1 (a negative volume is silence).
+int QXAudioChannelSetVolume(QXAudioChannel* channel, float volume);
+/// Pauses or resumes; a resumed channel continues where it stopped.
+int QXAudioChannelSetPaused(QXAudioChannel* channel, bool paused);
+/// Whether the channel is paused, in *paused.
+int QXAudioChannelGetPaused(QXAudioChannel* channel, bool* paused);
+/// Stops the channel and frees it for the next play.
+int QXAudioChannelStop(QXAudioChannel* channel);
+/// Whether the channel is still playing (or paused), in *playing.
+int QXAudioChannelIsPlaying(QXAudioChannel* channel, bool* playing);

@@ -1,0 +1,5 @@
+#include "engine/system/test_hooks.h"
+
+void QXTestHookBeforeSwap()
+{
+}
