@@ -1,0 +1,61 @@
+// System layer: the console lines, the one window, its message pump, activation tracking and the switch
+// between windowed and full-screen display. Start-up also starts the graphics layer and the frame-rate
+// controller; the frame bracket wraps the game's own work. Depends on SDL2 (video and events), the
+// graphics layer (engine/graphics/graphics.h), the frame-rate controller and the input module.
+#pragma once
+
+struct SDL_Window;
+union SDL_Event;
+
+/// Window procedure: handles one platform event. Returns 0 when the event was handled.
+typedef int (*QXSysWindowProcedure)(const SDL_Event* event);
+
+/// Instance handle given to QXSysInit; kept only for symmetry with QXSysExit (SDL has no window class).
+extern void* gQXInstance;
+/// The one window; null until QXSysInit created it. Owned by the system layer (destroyed by QXSysExit).
+extern SDL_Window* gQXWindowHandle;
+/// 1 once QXSysInit has shown the window, 0 after the window was closed from its title bar.
+extern int gQXWindowExists;
+/// 1 while the window has the input focus, 0 when it lost it; set only by the window procedure.
+extern int gQXSysAppActive;
+/// Screen width / design width while full screen, else 1.0: divides client pixels back to design pixels.
+extern float gQXScaleX;
+/// Screen height / design height while full screen, else 1.0.
+extern float gQXScaleY;
+
+/// Prints the version line, opens a centred fixed-size window whose client area is width by height
+/// pixels, starts the graphics layer and the frame-rate controller (frames per second, 0 = no limit).
+/// A null procedure selects QXSysWindowProc. Returns 1, or 0 when the window or graphics start-up failed.
+int QXSysInit(void* instance, int show, int width, int height, int console, unsigned int frameRate,
+              QXSysWindowProcedure procedure);
+
+/// Resets the frame-rate controller, then the input snapshots.
+void QXSysReset();
+
+/// Starts a frame: frame timer, then the graphics frame start (clear, viewport).
+void QXSysFrameStart();
+
+/// Ends a frame: graphics frame end (error check, swap), the wait to the frame limit, then QXSysUpdate.
+void QXSysFrameEnd();
+
+/// Dispatches every pending window event to the window procedure.
+void QXSysUpdate();
+
+/// Shuts the graphics layer down and destroys the window.
+void QXSysExit();
+
+/// Returns the window (owned by the system layer), or null before QXSysInit.
+SDL_Window* QXSysGetWindowHandle();
+
+/// Sets the window title; the string is copied.
+void QXSysSetWindowTitle(const char* title);
+
+/// Returns gQXWindowExists: 0 once the window has been closed.
+int QXSysDoesWindowExist();
+
+/// Switches between full screen (borderless, on top, desktop-sized at 0, 0) and the centred window,
+/// and sets gQXScaleX / gQXScaleY to match.
+void QXToggleFullScreen(bool fullScreen);
+
+/// The engine's window procedure: records close and focus changes; everything else is ignored.
+int QXSysWindowProc(const SDL_Event* event);
