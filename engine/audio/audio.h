@@ -7,6 +7,15 @@
 // harmless to pass to every function here (the call does nothing and reports QX_AUDIO_ERR_INVALID_HANDLE).
 // Everything is called from the game thread; the mixer runs on SDL's audio thread and every change made
 // from the game thread holds the device lock.
+//
+// Decoding: each stream keeps a ring of about 0.19 s of decoded frames. QXAudioPlay fills it and
+// QXAudioSystemUpdate tops it up on the game thread, so the mixer normally only reads; when the ring runs
+// dry (the game thread stalled) the mixer decodes one block itself and carries on. The mixer makes no
+// allocation of its own.
+//
+// Channels: a play takes the lowest free channel. When all channels are busy (playing or paused) the
+// play is refused with QX_AUDIO_ERR_NO_CHANNEL and nothing that is playing is cut off; replaying a
+// stream first ends its own previous channel, so a replay always finds one.
 #pragma once
 
 struct QXAudioSystem;  // a device and its 32 channels; made by QXAudioSystemCreate
@@ -31,12 +40,19 @@ const unsigned QX_AUDIO_MODE_LOOP_NORMAL = 2; // the stream restarts at its end 
 const int QX_AUDIO_CHANNEL_FREE = -1;
 /// Flags for QXAudioSystemInit.
 const unsigned QX_AUDIO_INIT_NORMAL = 0;
+/// No device: nothing is heard and the caller pulls the mix itself with QXAudioSystemMix (tests, tools).
+const unsigned QX_AUDIO_INIT_NO_OUTPUT = 0x10000;
+/// Output format of every system: frames per second; each frame is a left and a right signed 16-bit sample.
+const int QX_AUDIO_RATE = 44100;
+/// Channels a system can have.
+const int QX_AUDIO_MAX_CHANNELS = 32;
 
 /// Makes a new system in *system (null on failure). The caller releases it with QXAudioSystemRelease.
 int QXAudioSystemCreate(QXAudioSystem** system);
 /// Number of output devices in *count (0 means no sound output: skip init and run silently).
 int QXAudioSystemGetNumDrivers(QXAudioSystem* system, int* count);
-/// Opens the device at 44100 Hz, stereo, signed 16-bit, with maxChannels (at most 32) channels.
+/// Opens the device at 44100 Hz, stereo, signed 16-bit, with maxChannels (1 to 32) channels; with
+/// QX_AUDIO_INIT_NO_OUTPUT no device is opened. Init again only after QXAudioSystemClose.
 int QXAudioSystemInit(QXAudioSystem* system, int maxChannels, unsigned flags);
 /// Once per frame from the game thread: retires channels whose streams have ended.
 int QXAudioSystemUpdate(QXAudioSystem* system);
@@ -44,22 +60,29 @@ int QXAudioSystemUpdate(QXAudioSystem* system);
 int QXAudioSystemClose(QXAudioSystem* system);
 /// Closes the system if needed and frees it and every stream it still holds.
 int QXAudioSystemRelease(QXAudioSystem* system);
+/// The mixing entry point of a system initialised with QX_AUDIO_INIT_NO_OUTPUT: writes the next frames
+/// frames (interleaved left, right; 2 * frames samples into out, which the caller owns), exactly what a
+/// device would have played. Refused (QX_AUDIO_ERR_INVALID_PARAM) on a system that has a device.
+int QXAudioSystemMix(QXAudioSystem* system, short* out, int frames);
 
 /// Opens path (backslashes allowed) as a stream in *stream. A missing, truncated or non-Ogg file still
 /// gives a stream, one that plays silence, prints one console line naming the file and returns
-/// QX_AUDIO_ERR_FILE. The stream belongs to the system; release it with QXAudioStreamRelease.
+/// QX_AUDIO_ERR_FILE. Any sample rate and channel count plays (mono on both sides, other rates
+/// resampled). On a system that is not initialised *stream is null (QX_AUDIO_ERR_NOT_READY).
+/// The stream belongs to the system; release it with QXAudioStreamRelease.
 int QXAudioCreateStream(QXAudioSystem* system, const char* path, unsigned mode, QXAudioStream** stream);
 /// Replaces the stream's mode flags (QX_AUDIO_MODE_LOOP_NORMAL makes it loop).
 int QXAudioStreamSetMode(QXAudioStream* stream, unsigned mode);
 /// Stops any channel playing the stream, closes the file and frees the stream.
 int QXAudioStreamRelease(QXAudioStream* stream);
 
-/// Plays stream from its start on a free channel (channelIndex QX_AUDIO_CHANNEL_FREE), starting paused
-/// or not, and writes the new handle to *channel. A stream has one decoding position: playing it again
-/// ends its previous channel. On failure *channel is set to null.
+/// Plays stream from its start on a free channel (channelIndex QX_AUDIO_CHANNEL_FREE, or that channel
+/// index, ending what it played), starting paused or not, at volume 1, and writes the new handle to
+/// *channel. A stream has one decoding position: playing it again ends its previous channel. On failure
+/// (QX_AUDIO_ERR_NO_CHANNEL when every channel is busy) *channel is set to null.
 int QXAudioPlay(QXAudioSystem* system, int channelIndex, QXAudioStream* stream, bool paused,
                 QXAudioChannel** channel);
-/// Channel volume; the mixer clamps it to 0..1 (a negative volume is silence).
+/// Channel volume, a linear amplitude factor; the mixer clamps it to 0..1 (a negative volume is silence).
 int QXAudioChannelSetVolume(QXAudioChannel* channel, float volume);
 /// Pauses or resumes; a resumed channel continues where it stopped.
 int QXAudioChannelSetPaused(QXAudioChannel* channel, bool paused);
@@ -67,5 +90,6 @@ int QXAudioChannelSetPaused(QXAudioChannel* channel, bool paused);
 int QXAudioChannelGetPaused(QXAudioChannel* channel, bool* paused);
 /// Stops the channel and frees it for the next play.
 int QXAudioChannelStop(QXAudioChannel* channel);
-/// Whether the channel is still playing (or paused), in *playing.
+/// Whether the channel is still playing (or paused), in *playing; false once a stream that does not
+/// loop has played out, and the handle goes stale at the next QXAudioSystemUpdate.
 int QXAudioChannelIsPlaying(QXAudioChannel* channel, bool* playing);
