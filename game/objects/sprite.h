@@ -1,0 +1,73 @@
+// Sprite: a two-triangle quad centred on its object, with a texture, a tint and a sprite-sheet offset,
+// and the one draw routine every picture of the game goes through.
+// Depends on the graphics layer: meshes, textures, render modes and shader uniforms, world position.
+//
+// A sprite owns its mesh and its texture and releases both when destroyed; objects that share a sprite
+// never destroy it themselves (see game_object.h). Sizes and positions are world units.
+#pragma once
+
+struct QXGfxVertexList;
+struct QXGfxTexture;
+
+/// One texture coordinate pair; u = 0 is the left edge of the image, v = 0 the top edge.
+struct TexCoord
+{
+    float u;
+    float v;
+};
+
+/// The quad's extent around the object's centre, world units.
+struct SpriteBounds
+{
+    float minX = 0.0f;
+    float minY = 0.0f;
+    float maxX = 0.0f;
+    float maxY = 0.0f;
+};
+
+/// Colour multiplied into every pixel by the texture shader.
+struct SpriteTint
+{
+    float r = 1.0f;
+    float g = 1.0f;
+    float b = 1.0f;
+    float a = 1.0f;
+};
+
+/// Added to the texture coordinates by the shader; selects a frame of a sprite sheet.
+struct TexOffset
+{
+    float u = 0.0f;
+    float v = 0.0f;
+};
+
+class Sprite
+{
+  public:
+    /// Builds a width by height quad, t1..t6 for the vertices (-w/2, -h/2), (w/2, -h/2), (-w/2, h/2) and
+    /// (w/2, -h/2), (w/2, h/2), (-w/2, h/2). Ends the process with the assertion report when the mesh
+    /// cannot be made. No texture until LoadTexture.
+    Sprite(float width, float height, TexCoord t1, TexCoord t2, TexCoord t3, TexCoord t4, TexCoord t5,
+           TexCoord t6);
+    /// Releases the texture and the mesh.
+    ~Sprite();
+    Sprite(const Sprite&) = delete;
+    Sprite& operator=(const Sprite&) = delete;
+
+    /// m_ptex = the texture loaded from path ("Data\Sprites\..."); a missing file gives what the texture
+    /// loader gives. The sprite owns it; a texture loaded earlier is released first.
+    void LoadTexture(const char* path);
+    /// Draws the quad centred on world (x, y); transparency multiplies every pixel's alpha (1 unchanged,
+    /// 0 invisible). Texture program, position, tint, texture and offset, transparency, then the mesh.
+    void Draw(float x, float y, float transparency);
+
+    QXGfxVertexList* m_pmesh = nullptr;
+    QXGfxTexture* m_ptex = nullptr;
+    SpriteBounds m_bounds;
+    SpriteTint m_tint;
+    TexOffset m_texOffset;
+};
+
+/// New width by height sprite whose quad spans u 0..uSpan and v 0..vSpan of its texture: (1, 1) is the
+/// whole texture, 1/N one frame of a sheet N frames across. The caller owns the sprite.
+Sprite* MakeSprite(float width, float height, float uSpan = 1.0f, float vSpan = 1.0f);
