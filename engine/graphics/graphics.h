@@ -1,0 +1,98 @@
+// Quorvix graphics core: the OpenGL context on the window, the two shader programs through which
+// everything is drawn (colour and texture), the render state the rest of the layer reads (render mode,
+// blend mode, the transparency, blend-colour and tint uniforms), the frame bracket and the layer's two
+// fatal stops, CHECK_GL_ERROR and QX_HALT. Depends on GLEW/OpenGL, the system layer's window
+// (gQXWindowHandle) and its GL context helpers; the camera and world window live in camera.h.
+//
+// Render modes: 0 none (program 0, uniform writes and draws show nothing), 1 colour program, 2 texture
+// program. Uniforms are per program: every setter writes only into the program of the current mode, and
+// looks the location up by name on every call. Single-threaded, on the thread that holds the context.
+#pragma once
+
+/// Source file named by the fatal blocks of this layer.
+#define QX_GFX_SOURCE_FILE "..\\..\\src\\QXGraphics"
+
+/// Prints every pending GL error as a "CHECK_GL_ERROR:" block naming this line and function; when at
+/// least one was printed, FatalStop (exit status 1).
+#define CHECK_GL_ERROR() QXGfxCheckGLError(__LINE__, __PRETTY_FUNCTION__, QX_GFX_SOURCE_FILE)
+
+/// Prints the "HALT:" block naming this line and function, then "Mesg: " mesg, then FatalStop.
+#define QX_HALT(mesg) QXGfxHalt(__LINE__, __PRETTY_FUNCTION__, QX_GFX_SOURCE_FILE, mesg)
+
+/// Reads glGetError until it returns 0, printing one block per error; FatalStop if any was printed.
+/// function may be a full signature ("void Shader::Destroy()"): only its qualified name is printed.
+void QXGfxCheckGLError(int line, const char* function, const char* file);
+
+/// Prints the HALT block with the message line "Mesg: <mesg>", then FatalStop. Never returns.
+[[noreturn]] void QXGfxHalt(int line, const char* function, const char* file, const char* mesg);
+
+/// Waits for one key press (no echo, unbuffered) only when stdin is a terminal, then exits with status 1.
+[[noreturn]] void FatalStop();
+
+/// Start-up: context on gQXWindowHandle, GLEW, OpenGL 2.0 check, world window, shader programs, render
+/// mode 1 with tint (1, 1, 1, 1) and transparency 1, clear colour white. Width and height in client
+/// pixels. Returns 1, or 0 when there is no window or no context (GLEW or GL 2.0 failures halt).
+int QXGfxInit(int width, int height);
+
+/// Empties the mesh staging buffer (staged count 0).
+void QXGfxReset();
+
+/// Shut-down: Shader::Destroy, then deletes the context. Safe to call when start-up failed.
+void QXGfxExit();
+
+/// Frame start: clears colour and depth, viewport (0, 0) by the stored width and height.
+void QXGfxStart();
+
+/// Frame end: error check, render mode 0 (program 0), error check, glFinish, the before-swap test hook,
+/// buffer swap.
+void QXGfxEnd();
+
+/// Window width given to QXGfxInit, client pixels (the design size, not the full-screen size).
+int QXGetWindowWidth();
+/// Window height given to QXGfxInit, client pixels.
+int QXGetWindowHeight();
+
+/// glClearColor(red, green, blue, 1); channels 0..1.
+void QXGfxSetBackgroundColor(float red, float green, float blue);
+
+/// 0 none, 1 colour, 2 texture; switching to 1 or 2 uploads projection and view into that program.
+/// The mode already current, or any other value, changes nothing.
+void QXGfxSetRenderMode(unsigned int mode);
+
+/// The current render mode, 0..2.
+unsigned int QXGfxGetRenderMode();
+
+/// 0 no blending, 1 alpha blending, 2 additive; any other value changes nothing.
+void QXGfxSetBlendMode(unsigned int mode);
+
+/// uTransparencyValue of the current program: multiplies alpha only.
+void QXGfxSetTransparency(float alpha);
+
+/// uBlendColor of the current program (alpha = weight replacing the source RGB), then CHECK_GL_ERROR.
+void QXGfxSetBlendColor(float red, float green, float blue, float alpha);
+
+/// uTintColor of the current program: multiplies all four channels.
+void QXGfxSetTintColor(float red, float green, float blue, float alpha);
+
+/// World-window bounds (world units), as in gQXWinMinX etc. of camera.h.
+float QXGfxGetWinMinX();
+float QXGfxGetWinMaxX();
+float QXGfxGetWinMinY();
+float QXGfxGetWinMaxY();
+
+/// The two shader programs, indexed by render mode (slot 0 is no program).
+class Shader
+{
+  public:
+    /// Builds the colour program (slot 1), then the texture program (slot 2). Start-up only.
+    static void Create();
+    /// Deletes both programs and their shaders (CHECK_GL_ERROR per program); render mode 0.
+    static void Destroy();
+    /// Location of a uniform in the program of the current render mode, looked up on every call;
+    /// -1 in render mode 0.
+    static int GetUniformLocation(const char* name);
+    /// Location of a vertex attribute in the program of the current render mode; -1 in render mode 0.
+    static int GetAttribLocation(const char* name);
+    /// GL name of the program of the current render mode; 0 in render mode 0.
+    static unsigned int GetCurrentProgram();
+};
