@@ -34,7 +34,7 @@ void QXGfxCheckGLError(int line, const char* function, const char* file);
 /// pixels. Returns 1, or 0 when there is no window or no context (GLEW or GL 2.0 failures halt).
 int QXGfxInit(int width, int height);
 
-/// Empties the mesh staging buffer (staged count 0).
+/// Empties the mesh staging buffer (staged count 0); defined with the meshes.
 void QXGfxReset();
 
 /// Shut-down: Shader::Destroy, then deletes the context. Safe to call when start-up failed.
@@ -73,6 +73,13 @@ void QXGfxSetBlendColor(float red, float green, float blue, float alpha);
 
 /// uTintColor of the current program: multiplies all four channels.
 void QXGfxSetTintColor(float red, float green, float blue, float alpha);
+
+/// Uniform writes by name into the program of the current render mode, looked up on every call. Nothing
+/// is written in render mode 0 or for a name the program lacks (location -1).
+void QXGfxSetUniform1i(const char* name, int value);
+void QXGfxSetUniform1f(const char* name, float value);
+void QXGfxSetUniform2f(const char* name, float x, float y);
+void QXGfxSetUniform4f(const char* name, float x, float y, float z, float w);
 
 /// World-window bounds (world units), as in gQXWinMinX etc. of camera.h.
 float QXGfxGetWinMinX();

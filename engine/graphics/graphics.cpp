@@ -1,0 +1,268 @@
+#include "engine/graphics/graphics.h"
+
+#include "engine/graphics/camera.h"
+#include "engine/graphics/shader.h"
+#include "engine/system/gl_context.h"
+#include "engine/system/system.h"
+#include "engine/system/test_hooks.h"
+
+#include <GL/glew.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
+static int sWindowWidth = 0;
+static int sWindowHeight = 0;
+static void* sContext = nullptr;
+static unsigned int sRenderMode = 0;
+
+// "int QXGfxInit(int, int)" -> "QXGfxInit", "void Shader::Destroy()" -> "Shader::Destroy".
+static std::string QualifiedName(const char* signature)
+{
+    std::string name = signature ? signature : "";
+    std::string::size_type paren = name.find('(');
+    if (paren != std::string::npos)
+        name.erase(paren);
+    std::string::size_type space = name.rfind(' ');
+    if (space != std::string::npos)
+        name.erase(0, space + 1);
+    while (!name.empty() && (name.front() == '*' || name.front() == '&'))
+        name.erase(0, 1);
+    return name;
+}
+
+void FatalStop()
+{
+    std::fflush(stdout);
+    // Only a person at a terminal can press the key; under CI or a pipe this must never wait.
+    if (isatty(STDIN_FILENO))
+    {
+        termios saved{};
+        if (tcgetattr(STDIN_FILENO, &saved) == 0)
+        {
+            termios raw = saved;
+            raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+            raw.c_cc[VMIN] = 1;
+            raw.c_cc[VTIME] = 0;
+            tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+            char key = 0;
+            ssize_t got = read(STDIN_FILENO, &key, 1);
+            (void)got;
+            tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        }
+    }
+    std::exit(1);
+}
+
+void QXGfxCheckGLError(int line, const char* function, const char* file)
+{
+    int count = 0;
+    for (GLenum code = glGetError(); code != GL_NO_ERROR; code = glGetError())
+    {
+        std::printf("CHECK_GL_ERROR:\nLine: %d\nFunc: %s\nFile: %s\n", line, QualifiedName(function).c_str(),
+                    file);
+        std::printf("Code: 0x%.8x\n", code);
+        std::printf("Mesg: \n");
+        ++count;
+    }
+    if (count > 0)
+        FatalStop();
+}
+
+void QXGfxHalt(int line, const char* function, const char* file, const char* mesg)
+{
+    std::printf("HALT:\nLine: %d\nFunc: %s\nFile: %s\n", line, QualifiedName(function).c_str(), file);
+    std::printf("Mesg: %s", mesg ? mesg : "");
+    std::printf("\n");
+    FatalStop();
+}
+
+// Debian's GLEW is built for GLX: on an EGL context glewInit loads the GL entry points and then reports
+// that it found no GLX display. That context is usable when it offers OpenGL 2.0.
+static bool GlewUsable(GLenum result)
+{
+    if (result == GLEW_OK)
+        return true;
+    if (result != GLEW_ERROR_NO_GLX_DISPLAY)
+        return false;
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return version && std::atoi(version) >= 2;
+}
+
+int QXGfxInit(int width, int height)
+{
+    sWindowWidth = width;
+    sWindowHeight = height;
+    std::printf("Graphics: OpenGL\n");
+
+    if (!gQXWindowHandle)
+        return 0;
+    sContext = QXSysGLContextCreate(gQXWindowHandle);
+    if (!sContext)
+        return 0;
+
+    glewExperimental = GL_TRUE;
+    if (!GlewUsable(glewInit()))
+        QX_HALT("fail to initialize GLEW!!");
+    if (!GLEW_VERSION_2_0)
+        QX_HALT("OpenGL 2.0 is not supported!!");
+    // glewInit may leave an error from probing entry points; it is not the game's.
+    while (glGetError() != GL_NO_ERROR)
+    {
+    }
+
+    ComputeWinMinMax();
+    Shader::Create();
+    QXGfxSetRenderMode(1);
+    QXGfxSetTintColor(1.0f, 1.0f, 1.0f, 1.0f);
+    QXGfxSetTransparency(1.0f);
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    CHECK_GL_ERROR();
+    return 1;
+}
+
+void QXGfxExit()
+{
+    Shader::Destroy();
+    if (sContext)
+    {
+        QXSysGLContextDelete(sContext);
+        sContext = nullptr;
+    }
+}
+
+void QXGfxStart()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glViewport(0, 0, sWindowWidth, sWindowHeight);
+}
+
+void QXGfxEnd()
+{
+    CHECK_GL_ERROR();
+    QXGfxSetRenderMode(0);
+    CHECK_GL_ERROR();
+    glFinish();
+    QXTestHookBeforeSwap();
+    QXSysGLSwap(gQXWindowHandle);
+}
+
+int QXGetWindowWidth()
+{
+    return sWindowWidth;
+}
+
+int QXGetWindowHeight()
+{
+    return sWindowHeight;
+}
+
+void QXGfxSetBackgroundColor(float red, float green, float blue)
+{
+    glClearColor(red, green, blue, 1.0f);
+}
+
+void QXGfxSetRenderMode(unsigned int mode)
+{
+    if (mode > 2 || mode == sRenderMode)
+        return;
+    glUseProgram(QXGfxShaderProgram(mode));
+    sRenderMode = mode;
+    if (mode != 0)
+        SetProjectionAndViewMatrices();
+}
+
+unsigned int QXGfxGetRenderMode()
+{
+    return sRenderMode;
+}
+
+void QXGfxSetBlendMode(unsigned int mode)
+{
+    switch (mode)
+    {
+    case 0:
+        glDisable(GL_BLEND);
+        break;
+    case 1:
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    case 2:
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        break;
+    default:
+        break;
+    }
+}
+
+// GL is asked to ignore writes to location -1, but with program 0 in use it reports
+// GL_INVALID_OPERATION instead, which the next CHECK_GL_ERROR would turn into a fatal stop.
+void QXGfxSetUniform1i(const char* name, int value)
+{
+    int location = Shader::GetUniformLocation(name);
+    if (location != -1)
+        glUniform1i(location, value);
+}
+
+void QXGfxSetUniform1f(const char* name, float value)
+{
+    int location = Shader::GetUniformLocation(name);
+    if (location != -1)
+        glUniform1f(location, value);
+}
+
+void QXGfxSetUniform2f(const char* name, float x, float y)
+{
+    int location = Shader::GetUniformLocation(name);
+    if (location != -1)
+        glUniform2f(location, x, y);
+}
+
+void QXGfxSetUniform4f(const char* name, float x, float y, float z, float w)
+{
+    int location = Shader::GetUniformLocation(name);
+    if (location != -1)
+        glUniform4f(location, x, y, z, w);
+}
+
+void QXGfxSetTransparency(float alpha)
+{
+    QXGfxSetUniform1f("uTransparencyValue", alpha);
+}
+
+void QXGfxSetBlendColor(float red, float green, float blue, float alpha)
+{
+    QXGfxSetUniform4f("uBlendColor", red, green, blue, alpha);
+    CHECK_GL_ERROR();
+}
+
+void QXGfxSetTintColor(float red, float green, float blue, float alpha)
+{
+    QXGfxSetUniform4f("uTintColor", red, green, blue, alpha);
+}
+
+float QXGfxGetWinMinX()
+{
+    return gQXWinMinX;
+}
+
+float QXGfxGetWinMaxX()
+{
+    return gQXWinMaxX;
+}
+
+float QXGfxGetWinMinY()
+{
+    return gQXWinMinY;
+}
+
+float QXGfxGetWinMaxY()
+{
+    return gQXWinMaxY;
+}

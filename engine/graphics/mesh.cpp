@@ -1,0 +1,290 @@
+#include "engine/graphics/mesh.h"
+
+#include "engine/graphics/graphics.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <new>
+#include <vector>
+
+namespace
+{
+struct StagingVertex
+{
+    float x, y, z;
+    unsigned int color;
+    float u, v;
+};
+
+StagingVertex sStaging[QX_GFX_STAGING_CAPACITY];
+unsigned int sStagedCount = 0;
+// One refusal line per mesh, not one per dropped vertex.
+bool sOverflowReported = false;
+
+const GLenum kDrawModes[4] = {GL_POINTS, GL_LINES, GL_LINE_STRIP, GL_TRIANGLES};
+
+void EmptyStaging()
+{
+    sStagedCount = 0;
+    sOverflowReported = false;
+}
+
+bool StagingHasRoom(unsigned int vertices)
+{
+    if (sStagedCount + vertices <= QX_GFX_STAGING_CAPACITY)
+        return true;
+    if (!sOverflowReported)
+    {
+        std::printf("Mesh staging buffer full (%u vertices): further vertices of this mesh are dropped\n",
+                    QX_GFX_STAGING_CAPACITY);
+        sOverflowReported = true;
+    }
+    return false;
+}
+
+void Stage(float x, float y, unsigned int color, float u, float v)
+{
+    sStaging[sStagedCount++] = StagingVertex{x, y, 0.0f, color, u, v};
+}
+
+float Channel(unsigned int color, int shift)
+{
+    return static_cast<float>((color >> shift) & 0xFFu) / 255.0f;
+}
+
+void UploadArray(GLuint buffer, const std::vector<float>& data)
+{
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glFinish();
+}
+
+// Binds buffer (or client memory when buffer is 0) to the named attribute of the current program.
+// Returns the location to disable afterwards, or -1 when the program has no such attribute: enabling
+// location -1 would be a GL error.
+int EnableAttribute(const char* name, GLuint buffer, const float* client, int components)
+{
+    int location = Shader::GetAttribLocation(name);
+    if (location < 0)
+        return -1;
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glEnableVertexAttribArray(static_cast<GLuint>(location));
+    glVertexAttribPointer(static_cast<GLuint>(location), components, GL_FLOAT, GL_FALSE, 0, client);
+    return location;
+}
+
+void DisableAttribute(int location)
+{
+    if (location >= 0)
+        glDisableVertexAttribArray(static_cast<GLuint>(location));
+}
+
+// Draws count vertices from client arrays (3 position floats, 4 colour floats each) through the colour
+// program; in any other render mode nothing is drawn.
+void DrawImmediate(GLenum primitive, const float* positions, const float* colors, GLsizei count)
+{
+    if (QXGfxGetRenderMode() != 1)
+        return;
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    int position = EnableAttribute("aPosition", 0, positions, 3);
+    int color = EnableAttribute("aColor", 0, colors, 4);
+    glDrawArrays(primitive, 0, count);
+    DisableAttribute(color);
+    DisableAttribute(position);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void PushColor(std::vector<float>& colors, unsigned int c)
+{
+    colors.insert(colors.end(), {Channel(c, 16), Channel(c, 8), Channel(c, 0), Channel(c, 24)});
+}
+} // namespace
+
+void QXGfxReset()
+{
+    EmptyStaging();
+}
+
+void QXGfxMeshStart() {}
+
+void QXGfxTriAdd(float x0, float y0, unsigned int c0, float u0, float v0, float x1, float y1, unsigned int c1,
+                 float u1, float v1, float x2, float y2, unsigned int c2, float u2, float v2)
+{
+    // A mesh keeps only whole triangles: one that does not fit is dropped entirely.
+    if (!StagingHasRoom(3))
+        return;
+    Stage(x0, y0, c0, u0, v0);
+    Stage(x1, y1, c1, u1, v1);
+    Stage(x2, y2, c2, u2, v2);
+}
+
+void QXGfxVertexAdd(float x, float y, unsigned int c, float u, float v)
+{
+    if (!StagingHasRoom(1))
+        return;
+    Stage(x, y, c, u, v);
+}
+
+QXGfxVertexList* QXGfxMeshEnd()
+{
+    QXGfxVertexList* mesh = new QXGfxVertexList;
+    mesh->pBufferNames = new unsigned int[3];
+    mesh->vertexCount = sStagedCount;
+    glGenBuffers(3, mesh->pBufferNames);
+
+    std::vector<float> positions, colors, texCoords;
+    positions.reserve(sStagedCount * 3);
+    colors.reserve(sStagedCount * 4);
+    texCoords.reserve(sStagedCount * 2);
+    for (unsigned int i = 0; i < sStagedCount; ++i)
+    {
+        const StagingVertex& v = sStaging[i];
+        positions.insert(positions.end(), {v.x, v.y, v.z});
+        PushColor(colors, v.color);
+        texCoords.insert(texCoords.end(), {v.u, v.v});
+    }
+    UploadArray(mesh->pBufferNames[0], positions);
+    UploadArray(mesh->pBufferNames[1], colors);
+    UploadArray(mesh->pBufferNames[2], texCoords);
+    CHECK_GL_ERROR();
+
+    EmptyStaging();
+    return mesh;
+}
+
+void QXGfxMeshDraw(QXGfxVertexList* mesh, unsigned int mode)
+{
+    if (mode > 3)
+    {
+        std::printf("Mesh Draw Mode %u is invalid!\n", mode);
+        return;
+    }
+    const unsigned int renderMode = QXGfxGetRenderMode();
+    int position = EnableAttribute("aPosition", mesh->pBufferNames[0], nullptr, 3);
+    if (renderMode == 1)
+    {
+        int color = EnableAttribute("aColor", mesh->pBufferNames[1], nullptr, 4);
+        glDrawArrays(kDrawModes[mode], 0, static_cast<GLsizei>(mesh->vertexCount));
+        DisableAttribute(color);
+    }
+    else if (renderMode == 2)
+    {
+        int texCoord = EnableAttribute("aTextureCoordinate", mesh->pBufferNames[2], nullptr, 2);
+        glDrawArrays(kDrawModes[mode], 0, static_cast<GLsizei>(mesh->vertexCount));
+        DisableAttribute(texCoord);
+    }
+    DisableAttribute(position);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void QXGfxMeshFree(QXGfxVertexList* mesh)
+{
+    if (!mesh)
+        return;
+    if (mesh->pBufferNames)
+    {
+        glDeleteBuffers(3, mesh->pBufferNames);
+        delete[] mesh->pBufferNames;
+    }
+    delete mesh;
+}
+
+void QXGfxTriListInitialize(QXGfxVertexList* mesh)
+{
+    mesh->pBufferNames = new (std::nothrow) unsigned int[3]();
+}
+
+void QXGfxLine(float x0, float y0, float z0, float r0, float g0, float b0, float a0, float x1, float y1,
+               float z1, float r1, float g1, float b1, float a1)
+{
+    const float positions[6] = {x0, y0, z0, x1, y1, z1};
+    const float colors[8] = {r0, g0, b0, a0, r1, g1, b1, a1};
+    DrawImmediate(GL_LINES, positions, colors, 2);
+}
+
+void QXGfxAxis(float scale)
+{
+    QXGfxSphere(0.0f, 0.0f, 0.0f, 0.1f * scale, 0xFF808080u, 0xFFFFFFFFu, 8);
+    const float length = 0.8f * scale;
+    QXGfxLine(0, 0, 0, 1, 0, 0, 1, length, 0, 0, 1, 0, 0, 1);
+    QXGfxLine(0, 0, 0, 0, 1, 0, 1, 0, length, 0, 0, 1, 0, 1);
+    QXGfxLine(0, 0, 0, 0, 0, 1, 1, 0, 0, length, 0, 0, 1, 1);
+}
+
+unsigned int QXGfxColInterp(unsigned int c0, unsigned int c1, float t)
+{
+    t = std::clamp(t, 0.0f, 1.0f);
+    unsigned int result = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+    {
+        float from = static_cast<float>((c0 >> shift) & 0xFFu);
+        float to = static_cast<float>((c1 >> shift) & 0xFFu);
+        int channel = std::clamp(static_cast<int>(from + (to - from) * t), 0, 255);
+        result |= static_cast<unsigned int>(channel) << shift;
+    }
+    return result;
+}
+
+void QXGfxPoint(float x, float y, float z, unsigned int c)
+{
+    const float positions[3] = {x, y, z};
+    std::vector<float> colors;
+    PushColor(colors, c);
+    DrawImmediate(GL_POINTS, positions, colors.data(), 1);
+}
+
+void QXGfxTri(float x0, float y0, float z0, unsigned int c0, float x1, float y1, float z1, unsigned int c1,
+              float x2, float y2, float z2, unsigned int c2)
+{
+    const float positions[9] = {x0, y0, z0, x1, y1, z1, x2, y2, z2};
+    std::vector<float> colors;
+    for (unsigned int c : {c0, c1, c2})
+        PushColor(colors, c);
+    DrawImmediate(GL_TRIANGLES, positions, colors.data(), 3);
+}
+
+void QXGfxQuad(float x0, float y0, float z0, unsigned int c0, float x1, float y1, float z1, unsigned int c1,
+               float x2, float y2, float z2, unsigned int c2, float x3, float y3, float z3, unsigned int c3)
+{
+    const float positions[12] = {x0, y0, z0, x1, y1, z1, x2, y2, z2, x3, y3, z3};
+    std::vector<float> colors;
+    for (unsigned int c : {c0, c1, c2, c3})
+        PushColor(colors, c);
+    DrawImmediate(GL_TRIANGLE_FAN, positions, colors.data(), 4);
+}
+
+void QXGfxBox(float x, float y, float z, float ex, float ey, float ez, unsigned int cUpper,
+              unsigned int cLower)
+{
+    // Corner i: bit 0 picks +x, bit 1 +y (upper), bit 2 +z.
+    float corners[8][3];
+    for (int i = 0; i < 8; ++i)
+    {
+        corners[i][0] = x + ((i & 1) ? ex : -ex);
+        corners[i][1] = y + ((i & 2) ? ey : -ey);
+        corners[i][2] = z + ((i & 4) ? ez : -ez);
+    }
+    std::vector<float> positions, colors;
+    for (int a = 0; a < 8; ++a)
+    {
+        for (int bit = 1; bit < 8; bit <<= 1)
+        {
+            if (a & bit)
+                continue;
+            for (int end : {a, a | bit})
+            {
+                positions.insert(positions.end(), corners[end], corners[end] + 3);
+                PushColor(colors, (end & 2) ? cUpper : cLower);
+            }
+        }
+    }
+    DrawImmediate(GL_LINES, positions.data(), colors.data(), static_cast<GLsizei>(positions.size() / 3));
+}
+
+void QXGfxSphere(float, float, float, float, unsigned int, unsigned int, unsigned int) {}
+
+void QXGfxCone() {}

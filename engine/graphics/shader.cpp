@@ -1,0 +1,143 @@
+#include "engine/graphics/shader.h"
+
+#include "engine/graphics/graphics.h"
+
+#include <GL/glew.h>
+
+// Statements are separated by runs of tabs, which GLSL reads as plain whitespace.
+static const char kColorVertex[] = "uniform mat4 uPMatrix;\t\t\t"
+                                   "uniform mat4 uVMatrix;\t\t\t"
+                                   "uniform mat4 uWorldMatrix;\t\t\t"
+                                   "attribute vec4 aPosition;\t\t\t"
+                                   "attribute vec4 aColor;\t\t\t"
+                                   "varying vec4 vColor;\t\t\t"
+                                   "void main()\t\t\t"
+                                   "{\t\t\t\t"
+                                   "vColor = aColor;\t\t\t\t"
+                                   "gl_Position = uPMatrix * uVMatrix * uWorldMatrix * aPosition;\t\t\t"
+                                   "}";
+
+static const char kColorFragment[] = "uniform vec4 uBlendColor;\t\t\t"
+                                     "uniform float uTransparencyValue;\t\t\t"
+                                     "uniform vec4 uTintColor;\t\t\t"
+                                     "varying vec4 vColor;\t\t\t"
+                                     "void main()\t\t\t"
+                                     "{\t\t\t\t"
+                                     "gl_FragColor.x = (vColor.x * (1.0 - uBlendColor.w) + uBlendColor.x * "
+                                     "uBlendColor.w) * uTintColor.x;\t\t\t\t"
+                                     "gl_FragColor.y = (vColor.y * (1.0 - uBlendColor.w) + uBlendColor.y * "
+                                     "uBlendColor.w) * uTintColor.y;\t\t\t\t"
+                                     "gl_FragColor.z = (vColor.z * (1.0 - uBlendColor.w) + uBlendColor.z * "
+                                     "uBlendColor.w) * uTintColor.z;\t\t\t\t"
+                                     "gl_FragColor.w = vColor.w * uTransparencyValue * uTintColor.w;\t\t\t"
+                                     "}";
+
+static const char kTextureVertex[] = "uniform mat4 uPMatrix;\t\t\t"
+                                     "uniform mat4 uVMatrix;\t\t\t"
+                                     "uniform mat4 uWorldMatrix;\t\t\t"
+                                     "attribute vec4 aPosition;\t\t\t"
+                                     "attribute vec2 aTextureCoordinate;\t\t\t"
+                                     "varying vec2 vTextureCoordinate;\t\t\t"
+                                     "void main()\t\t\t"
+                                     "{\t\t\t\t"
+                                     "vTextureCoordinate = aTextureCoordinate;\t\t\t\t"
+                                     "gl_Position = uPMatrix * uVMatrix * uWorldMatrix * aPosition;\t\t\t"
+                                     "}";
+
+static const char kTextureFragment[] = "uniform sampler2D uTexture;\t\t\t"
+                                       "uniform vec4 uBlendColor;\t\t\t"
+                                       "uniform vec2 uTextureOffset;\t\t\t"
+                                       "uniform float uTransparencyValue;\t\t\t"
+                                       "uniform vec4 uTintColor;\t\t\t"
+                                       "varying vec2 vTextureCoordinate;\t\t\t"
+                                       "void main()\t\t\t"
+                                       "{\t\t\t\t"
+                                       "vec2 offsetTexCoord = vTextureCoordinate;\t\t\t\t"
+                                       "offsetTexCoord.x += uTextureOffset.x;\t\t\t\t"
+                                       "offsetTexCoord.y += uTextureOffset.y;\t\t\t\t"
+                                       "if(offsetTexCoord.x > 1.0)\t\t\t\t\t"
+                                       "offsetTexCoord.x -= 1.0;\t\t\t\t"
+                                       "if(offsetTexCoord.y > 1.0)\t\t\t\t\t"
+                                       "offsetTexCoord.y -= 1.0;\t\t\t\t"
+                                       "gl_FragColor = texture2D(uTexture, offsetTexCoord);\t\t\t\t"
+                                       "gl_FragColor.x = (gl_FragColor.x * (1.0 - uBlendColor.w) + "
+                                       "uBlendColor.x * uBlendColor.w) * uTintColor.x;\t\t\t\t"
+                                       "gl_FragColor.y = (gl_FragColor.y * (1.0 - uBlendColor.w) + "
+                                       "uBlendColor.y * uBlendColor.w) * uTintColor.y;\t\t\t\t"
+                                       "gl_FragColor.z = (gl_FragColor.z * (1.0 - uBlendColor.w) + "
+                                       "uBlendColor.z * uBlendColor.w) * uTintColor.z;\t\t\t\t"
+                                       "gl_FragColor.w *= (uTransparencyValue * uTintColor.w);\t\t\t"
+                                       "}";
+
+const char* const gQXGfxVertexSources[3] = {"", kColorVertex, kTextureVertex};
+const char* const gQXGfxFragmentSources[3] = {"", kColorFragment, kTextureFragment};
+
+// Slot 0 stays 0 (no program). The names are kept after Shader::Destroy.
+static GLuint sPrograms[3] = {0, 0, 0};
+
+unsigned int QXGfxShaderProgram(unsigned int mode)
+{
+    return mode < 3 ? sPrograms[mode] : 0;
+}
+
+// A shader that fails to compile is left out of the program, so its link fails and it draws nothing.
+static void AttachCompiled(GLuint program, GLenum type, const char* source)
+{
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (compiled)
+        glAttachShader(program, shader);
+}
+
+void Shader::Create()
+{
+    for (unsigned int slot = 1; slot < 3; ++slot)
+    {
+        sPrograms[slot] = glCreateProgram();
+        AttachCompiled(sPrograms[slot], GL_VERTEX_SHADER, gQXGfxVertexSources[slot]);
+        AttachCompiled(sPrograms[slot], GL_FRAGMENT_SHADER, gQXGfxFragmentSources[slot]);
+        glLinkProgram(sPrograms[slot]);
+    }
+}
+
+void Shader::Destroy()
+{
+    // Program 0 goes in use first, so the deleted programs are not kept alive by being current.
+    QXGfxSetRenderMode(0);
+    for (GLuint program : sPrograms)
+    {
+        if (program == 0)
+            continue;
+        GLuint shaders[3] = {0, 0, 0};
+        GLsizei count = 0;
+        glGetAttachedShaders(program, 3, &count, shaders);
+        for (GLsizei i = 0; i < count; ++i)
+            glDeleteShader(shaders[i]);
+        glDeleteProgram(program);
+        CHECK_GL_ERROR();
+    }
+}
+
+unsigned int Shader::GetCurrentProgram()
+{
+    return QXGfxShaderProgram(QXGfxGetRenderMode());
+}
+
+int Shader::GetUniformLocation(const char* name)
+{
+    GLuint program = GetCurrentProgram();
+    if (program == 0)
+        return -1;
+    return glGetUniformLocation(program, name);
+}
+
+int Shader::GetAttribLocation(const char* name)
+{
+    GLuint program = GetCurrentProgram();
+    if (program == 0)
+        return -1;
+    return glGetAttribLocation(program, name);
+}

@@ -1,0 +1,12 @@
+// Quorvix shader sources and program table, internal to the graphics layer: the four GLSL sources
+// (indexed by render mode, slot 0 empty) and the GL program built from each pair. The public operations
+// (Shader::Create, Destroy, GetUniformLocation) are declared in graphics.h. Depends on GLEW/OpenGL.
+#pragma once
+
+/// Vertex shader source per render mode; slot 0 is the empty string.
+extern const char* const gQXGfxVertexSources[3];
+/// Fragment shader source per render mode; slot 0 is the empty string.
+extern const char* const gQXGfxFragmentSources[3];
+
+/// GL program name of a render mode's slot (0 for slot 0, for an unknown mode, and before Shader::Create).
+unsigned int QXGfxShaderProgram(unsigned int mode);
