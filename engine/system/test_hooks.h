@@ -1,7 +1,32 @@
-// Test hooks read from the environment (QX_INPUT_SCRIPT, QX_FIXED_FRAME_TIME, QX_MAX_FRAMES,
-// QX_CAPTURE_DIR/QX_CAPTURE_FRAMES, QX_TRACE). With none of them set the program behaves as it always does.
+// Test hooks read from the environment, for driving the whole program in tests:
+//   QX_INPUT_SCRIPT=FILE          the input snapshots come from FILE (see input_script.h)
+//   QX_FIXED_FRAME_TIME=1         every frame measures the minimum frame time and nobody waits
+//   QX_MAX_FRAMES=N               after frames 0 to N-1 the window counts as closed
+//   QX_CAPTURE_DIR=DIR with QX_CAPTURE_FRAMES=A,B,...
+//                                 frame A's back buffer is saved as DIR/frame_NNNNNN.png before the swap
+// With none of them set the program behaves as it always does. Depends on the system layer, input,
+// the frame-rate controller, OpenGL (reading the back buffer) and libpng.
 #pragma once
+
+#include <cstdint>
+
+/// Reads the environment once, at the start of QXSysInit. A malformed input script is refused here,
+/// before any window opens: one stderr line "FILE:LINE: fault", then exit status 2.
+void QXTestHooksInit();
+
+/// Called at the start of every frame: advances the frame number.
+void QXTestHookFrameStart();
+
+/// Number of the running frame: 0 for the run's first frame; -1 before it.
+std::int64_t QXTestHookFrame();
 
 /// Called by the graphics frame end after all drawing of a frame and right before the buffer swap:
 /// saves the back buffer when this frame is one of QX_CAPTURE_FRAMES.
 void QXTestHookBeforeSwap();
+
+/// Called at the very end of every frame: once QX_MAX_FRAMES frames have run, marks the window closed.
+void QXTestHookFrameEnd();
+
+/// Saves the current back buffer at the drawable's pixel size as an 8-bit RGBA PNG, top row first.
+/// Returns false after one console line naming the file when it cannot be written.
+bool QXTestCaptureBackBuffer(const char* path);

@@ -11,7 +11,7 @@
 
 class QXGlEnvironment : public ::testing::Environment
 {
-public:
+  public:
     /// Starts the system layer for a real window and context; a failed start fails every test.
     void SetUp() override;
     /// Shuts the system layer down (graphics, window).

@@ -1,0 +1,110 @@
+#include "game/state_loop.h"
+
+#include "engine/graphics/graphics.h"
+#include "engine/system/input.h"
+#include "engine/system/system.h"
+#include "game/game_state.h"
+#include "game/gameplay/level_one.h"
+#include "game/level.h"
+#include "game/trace.h"
+
+#include <cstdio>
+
+Level gMenu;
+LevelOne gGame;
+
+namespace
+{
+void EnterState(int state, Level* menu, Level* game)
+{
+    if (state == Restart)
+    {
+        // Same object as the state just left; only its per-run part starts again.
+        gCurrentState = gNextState = gPreviousState;
+        gCurrentLevel->Initialize();
+        return;
+    }
+    gCurrentLevel = state == Menu ? menu : game;
+    gCurrentLevel->Load();
+    gCurrentLevel->Initialize();
+}
+
+void RunFrames()
+{
+    while (gCurrentState == gNextState)
+    {
+        RunFrame();
+        // No frame runs without a window: a closed window ends the running state like Quit.
+        if (!QXSysDoesWindowExist())
+            gNextState = Quit;
+    }
+}
+
+int LeaveState()
+{
+    gCurrentLevel->Free();
+    if (gNextState != Restart)
+        gCurrentLevel->Unload();
+    gPreviousState = gCurrentState;
+    gCurrentState = gNextState;
+    return gNextState;
+}
+} // namespace
+
+int StartUp()
+{
+    int started = QXSysInit(nullptr, 1, 800, 600, 1, 60, nullptr);
+    QXSysSetWindowTitle("Gloamfell");
+    QXSysReset();
+    if (started)
+        QXGfxSetBackgroundColor(0.0f, 0.0f, 0.0f);
+    gCurrentLevel = nullptr;
+    gNextState = gCurrentState = gPreviousState = Menu;
+    gFadeMode = Splash;
+    TraceOpen();
+    return started;
+}
+
+void RunStateLoop(Level* menu, Level* game)
+{
+    int state = Menu;
+    for (;;)
+    {
+        EnterState(state, menu, game);
+        RunFrames();
+        state = LeaveState();
+        if (state == Quit)
+            break;
+    }
+}
+
+void RunFrame()
+{
+    QXSysFrameStart();
+    QXInputUpdate();
+    gCurrentLevel->HandleInput();
+    gCurrentLevel->Update();
+    gCurrentLevel->Draw();
+    TraceFrame();
+    QXSysFrameEnd();
+}
+
+void ShutDown()
+{
+    TraceClose();
+    QXSysExit();
+}
+
+int RunGloamfell()
+{
+    if (!StartUp())
+    {
+        // Every state draws through GL; running them without a context would crash at the first call.
+        std::fprintf(stderr, "Gloamfell: the window or its OpenGL context could not be started\n");
+        ShutDown();
+        return 1;
+    }
+    RunStateLoop(&gMenu, &gGame);
+    ShutDown();
+    return 0;
+}
