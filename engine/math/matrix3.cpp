@@ -192,8 +192,10 @@ void QXMtx33Rot(QXMtx33* pResult, float angle)
 
 void QXMtx33RotDeg(QXMtx33* pResult, float angle)
 {
-    // The engine's degree factor uses 3.1415, not pi; rotations built here keep that small offset.
-    rotation(pResult, angle * 3.1415f / 180.0f);
+    // The engine's degree factor is 3.1415 / 180 as one single-precision constant, not pi / 180: a half
+    // turn becomes 3.1415 radians and rotations built here keep that small offset.
+    const float degToRad = 3.1415f / 180.0f;
+    rotation(pResult, angle * degToRad);
 }
 
 void QXMtx33MultVec(QXVec2* pResult, const QXMtx33* pMtx, const QXVec2* pVec)
