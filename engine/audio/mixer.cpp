@@ -1,0 +1,127 @@
+// The mixer: sums every playing channel in float at its clamped volume, resampling streams of other rates
+// linearly, and writes signed 16-bit frames limited to the sample range, so a loud sum clips instead of
+// wrapping around. Runs under the device lock and allocates nothing.
+#include "engine/audio/audio_internal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+
+// Decode steps the mixer may take for one channel in one block when the game thread has not kept the ring
+// filled; bounds the time the callback can spend on a stream that yields nothing.
+constexpr int kMixerDecodeSteps = 4;
+
+float ClampVolume(float volume)
+{
+    if (!(volume > 0.0f)) // negative and NaN are silence
+        return 0.0f;
+    return volume > 1.0f ? 1.0f : volume;
+}
+
+// Adds frames frames of slot's stream into mix, advancing the stream; marks the slot finished when its
+// stream has played out.
+void MixChannel(QXAudioChannelSlot& slot, float* mix, int frames)
+{
+    QXAudioStream* stream = slot.stream;
+    const float volume = ClampVolume(slot.volume);
+    const float* ring = stream->ring;
+    constexpr std::uint64_t mask = kQXAudioRingFrames - 1;
+    int steps = 0;
+    int done = 0;
+    while (done < frames)
+    {
+        std::uint64_t ready = stream->writeFrame - stream->readFrame;
+        std::uint64_t needed = slot.phase > 0.0 || stream->step != 1.0 ? 2 : 1;
+        if (ready < needed && !stream->ended)
+        {
+            if (steps == kMixerDecodeSteps)
+                return; // the ring ran dry: silence for the rest of this block
+            ++steps;
+            QXAudioStreamDecodeStep(stream);
+            continue;
+        }
+        if (ready == 0)
+        {
+            slot.finished = true; // ended, and every frame has been heard
+            return;
+        }
+        if (stream->step == 1.0)
+        {
+            // Same rate: frames are copied one for one.
+            int count =
+                static_cast<int>(std::min<std::uint64_t>(ready, static_cast<std::uint64_t>(frames - done)));
+            for (int i = 0; i < count; ++i)
+            {
+                const float* frame = ring + 2 * ((stream->readFrame + i) & mask);
+                mix[2 * (done + i)] += frame[0] * volume;
+                mix[2 * (done + i) + 1] += frame[1] * volume;
+            }
+            stream->readFrame += static_cast<std::uint64_t>(count);
+            done += count;
+            continue;
+        }
+        // Another rate: interpolate between the current frame and the next. The last frame of a stream
+        // that has ended has no next one and is held.
+        while (done < frames && stream->writeFrame != stream->readFrame)
+        {
+            std::uint64_t left = stream->writeFrame - stream->readFrame;
+            if (left < 2 && !stream->ended)
+                break;
+            const float* a = ring + 2 * (stream->readFrame & mask);
+            const float* b = left >= 2 ? ring + 2 * ((stream->readFrame + 1) & mask) : a;
+            float t = static_cast<float>(slot.phase);
+            mix[2 * done] += (a[0] + (b[0] - a[0]) * t) * volume;
+            mix[2 * done + 1] += (a[1] + (b[1] - a[1]) * t) * volume;
+            ++done;
+            slot.phase += stream->step;
+            auto advance = static_cast<std::uint64_t>(slot.phase);
+            slot.phase -= static_cast<double>(advance);
+            stream->readFrame += std::min(advance, left);
+        }
+    }
+}
+
+short ToSample(float value)
+{
+    float scaled = value * 32768.0f;
+    if (scaled >= 32767.0f)
+        return 32767;
+    if (scaled <= -32768.0f)
+        return -32768;
+    return static_cast<short>(std::lrint(scaled));
+}
+
+} // namespace
+
+void QXAudioMixInto(QXAudioSystem* system, short* out, int frames)
+{
+    while (frames > 0)
+    {
+        int block = std::min(frames, kQXAudioMixBlock);
+        float* mix = system->mixBuffer;
+        std::memset(mix, 0, sizeof(float) * 2 * static_cast<size_t>(block));
+        for (int i = 0; i < system->channelCount; ++i)
+        {
+            QXAudioChannelSlot& slot = system->channels[i];
+            if (slot.stream && !slot.paused && !slot.finished)
+                MixChannel(slot, mix, block);
+        }
+        for (int i = 0; i < 2 * block; ++i)
+            out[i] = ToSample(mix[i]);
+        out += 2 * block;
+        frames -= block;
+    }
+}
+
+int QXAudioSystemMix(QXAudioSystem* system, short* out, int frames)
+{
+    if (!system || !out || frames < 0 || system->device)
+        return QX_AUDIO_ERR_INVALID_PARAM;
+    if (!system->ready)
+        return QX_AUDIO_ERR_NOT_READY;
+    QXAudioMixInto(system, out, frames);
+    return QX_AUDIO_OK;
+}

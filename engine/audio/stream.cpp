@@ -1,0 +1,234 @@
+// Streams: an Ogg Vorbis file opened with libvorbisfile and decoded block by block into a ring of stereo
+// frames, never whole. A file that cannot be read becomes a stream that plays silence.
+#include "engine/audio/audio_internal.h"
+#include "engine/system/path.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+
+const char* DecoderFault(int code)
+{
+    switch (code)
+    {
+    case OV_EREAD:
+        return "read error";
+    case OV_ENOTVORBIS:
+        return "not an Ogg Vorbis stream";
+    case OV_EVERSION:
+        return "unsupported Vorbis version";
+    case OV_EBADHEADER:
+        return "bad or truncated Vorbis header";
+    case OV_EFAULT:
+        return "decoder fault";
+    default:
+        return "not a readable Ogg Vorbis stream";
+    }
+}
+
+// The source channel heard on the right: Vorbis orders 3, 5, 6, 7 and 8 channels as left, centre, right...
+int RightIndex(int channels)
+{
+    if (channels <= 1)
+        return 0;
+    return (channels == 2 || channels == 4) ? 1 : 2;
+}
+
+bool UseLink(QXAudioStream* stream, int link)
+{
+    vorbis_info* info = ov_info(&stream->file, link);
+    if (!info || info->channels < 1 || info->rate < 1)
+        return false;
+    stream->link = link;
+    stream->channels = info->channels;
+    stream->rightIndex = RightIndex(info->channels);
+    return true;
+}
+
+} // namespace
+
+int QXAudioStreamOpen(QXAudioStream* stream, const char* path)
+{
+    stream->path = QXSysHostPath(path);
+    stream->ring = new float[2 * kQXAudioRingFrames]();
+    stream->ended = true; // until the file is known to be good
+    std::FILE* file = std::fopen(stream->path.c_str(), "rb");
+    if (!file)
+    {
+        std::printf("QXAudio: \"%s\": cannot open (%s); the sound plays silence\n", stream->path.c_str(),
+                    std::strerror(errno));
+        return QX_AUDIO_ERR_FILE;
+    }
+    int result = ov_open_callbacks(file, &stream->file, nullptr, 0, OV_CALLBACKS_DEFAULT);
+    if (result < 0)
+    {
+        std::fclose(file); // a failed open leaves the file to the caller
+        std::printf("QXAudio: \"%s\": %s; the sound plays silence\n", stream->path.c_str(),
+                    DecoderFault(result));
+        return QX_AUDIO_ERR_FILE;
+    }
+    vorbis_info* info = ov_info(&stream->file, -1);
+    if (!info || !UseLink(stream, 0))
+    {
+        ov_clear(&stream->file);
+        std::printf("QXAudio: \"%s\": no audio channels; the sound plays silence\n", stream->path.c_str());
+        return QX_AUDIO_ERR_FILE;
+    }
+    stream->rate = static_cast<int>(info->rate);
+    stream->step = static_cast<double>(stream->rate) / QX_AUDIO_RATE;
+    stream->open = true;
+    stream->ended = false;
+    return QX_AUDIO_OK;
+}
+
+void QXAudioStreamClose(QXAudioStream* stream)
+{
+    if (stream->open)
+        ov_clear(&stream->file);
+    stream->open = false;
+    delete[] stream->ring;
+    stream->ring = nullptr;
+}
+
+void QXAudioStreamRestart(QXAudioStream* stream)
+{
+    stream->readFrame = 0;
+    stream->writeFrame = 0;
+    stream->ended = !stream->open;
+    if (stream->open && !stream->atStart)
+    {
+        if (ov_pcm_seek(&stream->file, 0) != 0)
+        {
+            stream->failed = true;
+            stream->ended = true;
+            return;
+        }
+        stream->atStart = true;
+        stream->passFrames = 0;
+    }
+}
+
+bool QXAudioStreamDecodeStep(QXAudioStream* stream)
+{
+    if (stream->ended)
+        return false;
+    std::uint64_t used = stream->writeFrame - stream->readFrame;
+    if (used >= static_cast<std::uint64_t>(kQXAudioRingFrames))
+        return false;
+    int at = static_cast<int>(stream->writeFrame & (kQXAudioRingFrames - 1));
+    int want = std::min(
+        {static_cast<int>(kQXAudioRingFrames - used), kQXAudioRingFrames - at, kQXAudioDecodeFrames});
+
+    float** pcm = nullptr;
+    int link = 0;
+    long got = ov_read_float(&stream->file, &pcm, want, &link);
+    if (got > 0)
+    {
+        // A chained file may change its channel count from one link to the next.
+        if (link != stream->link && !UseLink(stream, link))
+        {
+            stream->failed = true;
+            stream->ended = true;
+            return false;
+        }
+        float* out = stream->ring + 2 * at;
+        const float* left = pcm[0];
+        const float* right = pcm[stream->rightIndex];
+        for (long i = 0; i < got; ++i)
+        {
+            out[2 * i] = left[i];
+            out[2 * i + 1] = right[i];
+        }
+        stream->writeFrame += static_cast<std::uint64_t>(got);
+        stream->passFrames += static_cast<std::uint64_t>(got);
+        stream->atStart = false;
+        return true;
+    }
+    if (got == OV_HOLE)
+        return true; // a gap in the data; the decoder has found its way again
+    if (got == 0)
+    {
+        // The end of the file: a looping stream turns back to its first frame without a gap. A file with no
+        // frames at all would turn forever, so it ends instead.
+        if ((stream->mode & QX_AUDIO_MODE_LOOP_NORMAL) && stream->passFrames > 0)
+        {
+            if (ov_pcm_seek(&stream->file, 0) == 0)
+            {
+                stream->atStart = true;
+                stream->passFrames = 0;
+                return true;
+            }
+            stream->failed = true;
+        }
+        stream->ended = true;
+        return false;
+    }
+    stream->failed = true;
+    stream->ended = true;
+    return false;
+}
+
+void QXAudioStreamFill(QXAudioStream* stream)
+{
+    while (QXAudioStreamDecodeStep(stream))
+    {
+    }
+}
+
+void QXAudioStreamReportFailure(QXAudioStream* stream)
+{
+    if (!stream->failed || stream->failureReported)
+        return;
+    stream->failureReported = true;
+    std::printf("QXAudio: \"%s\": decoding error; the rest plays as silence\n", stream->path.c_str());
+}
+
+int QXAudioCreateStream(QXAudioSystem* system, const char* path, unsigned mode, QXAudioStream** stream)
+{
+    if (!stream)
+        return QX_AUDIO_ERR_INVALID_PARAM;
+    *stream = nullptr;
+    if (!system || !path)
+        return QX_AUDIO_ERR_INVALID_PARAM;
+    if (!system->ready)
+        return QX_AUDIO_ERR_NOT_READY;
+    QXAudioStream* made = new QXAudioStream;
+    made->system = system;
+    made->mode = mode;
+    int result = QXAudioStreamOpen(made, path);
+    system->streams.push_back(made);
+    *stream = made;
+    return result;
+}
+
+int QXAudioStreamSetMode(QXAudioStream* stream, unsigned mode)
+{
+    if (!stream)
+        return QX_AUDIO_ERR_INVALID_PARAM;
+    QXAudioLock(stream->system);
+    stream->mode = mode;
+    QXAudioUnlock(stream->system);
+    return QX_AUDIO_OK;
+}
+
+int QXAudioStreamRelease(QXAudioStream* stream)
+{
+    if (!stream)
+        return QX_AUDIO_ERR_INVALID_PARAM;
+    QXAudioSystem* system = stream->system;
+    if (stream->slot >= 0)
+    {
+        QXAudioLock(system);
+        QXAudioRetireChannel(system, stream->slot);
+        QXAudioUnlock(system);
+    }
+    QXAudioStreamClose(stream);
+    auto& streams = system->streams;
+    streams.erase(std::remove(streams.begin(), streams.end(), stream), streams.end());
+    delete stream;
+    return QX_AUDIO_OK;
+}
