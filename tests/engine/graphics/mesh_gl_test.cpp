@@ -1,0 +1,273 @@
+// Meshes: the staged vertices, the GPU buffers a mesh is closed into, drawing in each render mode, the
+// staging limit, the immediate primitives and the colour interpolation.
+#include "engine/graphics/camera.h"
+#include "engine/graphics/graphics.h"
+#include "engine/graphics/mesh.h"
+#include "tests/support/gl_environment.h"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::vector<float> BufferContents(const QXGfxVertexList* mesh, int which, int floatsPerVertex)
+{
+    std::vector<float> data(mesh->vertexCount * floatsPerVertex);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh->pBufferNames[which]);
+    GLint size = -1;
+    glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
+    EXPECT_EQ(size, static_cast<GLint>(data.size() * sizeof(float)));
+    if (!data.empty())
+        glGetBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(data.size() * sizeof(float)),
+                           data.data());
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return data;
+}
+
+std::array<std::uint8_t, 4> Centre()
+{
+    return QXTestReadPixel(400, 300);
+}
+
+void StageQuad(float half, unsigned int color)
+{
+    QXGfxTriAdd(-half, -half, color, 0, 0, half, -half, color, 1, 0, half, half, color, 1, 1);
+    QXGfxTriAdd(-half, -half, color, 0, 0, half, half, color, 1, 1, -half, half, color, 0, 1);
+}
+
+class Mesh : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        QXGfxReset();
+        QXGfxSetRenderMode(0);
+        QXGfxSetCamPosition(0, 0);
+        QXGfxSetBlendMode(0);
+        for (unsigned int mode : {1u, 2u})
+        {
+            QXGfxSetRenderMode(mode);
+            QXGfxSetPosition(0, 0);
+            QXGfxSetTintColor(1, 1, 1, 1);
+            QXGfxSetTransparency(1);
+            QXGfxSetBlendColor(0, 0, 0, 0);
+        }
+        QXGfxSetRenderMode(0);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    void TearDown() override
+    {
+        QXGfxSetRenderMode(0);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+};
+} // namespace
+
+TEST_F(Mesh, TwoTrianglesFillThreeBuffers)
+{
+    QXGfxMeshStart();
+    QXGfxTriAdd(1, 2, 0xFFFF0000u, 0.1f, 0.2f, 3, 4, 0x80FF4000u, 0.3f, 0.4f, 5, 6, 0x00000000u, 0.5f, 0.6f);
+    QXGfxTriAdd(7, 8, 0x01020304u, 0.7f, 0.8f, 9, 10, 0xFFFFFFFFu, 0.9f, 1.0f, 11, 12, 0xFF00FF00u, 0, 0);
+    QXGfxVertexList* mesh = QXGfxMeshEnd();
+    ASSERT_EQ(mesh->vertexCount, 6u);
+
+    const std::vector<float> positions = {1, 2, 0, 3, 4, 0, 5, 6, 0, 7, 8, 0, 9, 10, 0, 11, 12, 0};
+    EXPECT_EQ(BufferContents(mesh, 0, 3), positions);
+    const std::vector<float> colors = {1, 0, 0, 1, 1,          64 / 255.0f, 0,          128 / 255.0f,
+                                       0, 0, 0, 0, 2 / 255.0f, 3 / 255.0f,  4 / 255.0f, 1 / 255.0f,
+                                       1, 1, 1, 1, 0,          1,           0,          1};
+    std::vector<float> storedColors = BufferContents(mesh, 1, 4);
+    ASSERT_EQ(storedColors.size(), colors.size());
+    for (size_t i = 0; i < colors.size(); ++i)
+        EXPECT_NEAR(storedColors[i], colors[i], 1e-6f) << "colour float " << i;
+    const std::vector<float> texCoords = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1.0f, 0, 0};
+    EXPECT_EQ(BufferContents(mesh, 2, 2), texCoords);
+    QXGfxMeshFree(mesh);
+}
+
+TEST_F(Mesh, StagingCarriesOverWithoutStartAndResetDiscards)
+{
+    QXGfxVertexAdd(1, 1, 0xFFFFFFFFu, 0, 0);
+    QXGfxVertexAdd(2, 2, 0xFFFFFFFFu, 0, 0);
+    QXGfxMeshStart(); // does not empty the buffer
+    QXGfxVertexAdd(3, 3, 0xFFFFFFFFu, 0, 0);
+    QXGfxVertexList* first = QXGfxMeshEnd();
+    EXPECT_EQ(first->vertexCount, 3u);
+
+    QXGfxVertexAdd(4, 4, 0xFFFFFFFFu, 0, 0);
+    QXGfxReset();
+    QXGfxVertexAdd(5, 5, 0xFFFFFFFFu, 0, 0);
+    QXGfxVertexList* second = QXGfxMeshEnd();
+    ASSERT_EQ(second->vertexCount, 1u);
+    EXPECT_EQ(BufferContents(second, 0, 3), (std::vector<float>{5, 5, 0}));
+    QXGfxMeshFree(first);
+    QXGfxMeshFree(second);
+}
+
+TEST_F(Mesh, StagingOverflowIsRefusedWithOneLine)
+{
+    testing::internal::CaptureStdout();
+    for (unsigned int i = 0; i < QX_GFX_STAGING_CAPACITY / 3 - 1; ++i)
+        QXGfxTriAdd(0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+    QXGfxVertexAdd(100, 0, 0, 0, 0);
+    QXGfxTriAdd(200, 0, 0, 0, 0, 200, 0, 0, 0, 0, 200, 0, 0, 0, 0); // needs 3, 2 left: dropped whole
+    QXGfxVertexAdd(300, 0, 0, 0, 0);
+    QXGfxVertexAdd(400, 0, 0, 0, 0); // the last slot
+    QXGfxVertexAdd(500, 0, 0, 0, 0); // refused
+    for (int i = 0; i < 10; ++i)
+        QXGfxTriAdd(600, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    EXPECT_NE(out.find("24576"), std::string::npos) << out;
+    QXGfxVertexList* mesh = QXGfxMeshEnd();
+    ASSERT_EQ(mesh->vertexCount, QX_GFX_STAGING_CAPACITY);
+    std::vector<float> positions = BufferContents(mesh, 0, 3);
+    const float tail[] = {positions[positions.size() - 9], positions[positions.size() - 6],
+                          positions[positions.size() - 3]};
+    EXPECT_EQ(tail[0], 100);
+    EXPECT_EQ(tail[1], 300);
+    EXPECT_EQ(tail[2], 400);
+    QXGfxMeshFree(mesh);
+
+    // The next mesh starts empty and may report its own overflow again.
+    QXGfxVertexList* next = QXGfxMeshEnd();
+    EXPECT_EQ(next->vertexCount, 0u);
+    QXGfxMeshFree(next);
+}
+
+TEST_F(Mesh, DrawUsesTheBufferOfTheRenderMode)
+{
+    // Vertex colour green; texture coordinates select the red texel of a 2 by 1 texture (u >= 0.5).
+    QXGfxMeshStart();
+    const unsigned int green = 0xFF00FF00u;
+    QXGfxTriAdd(-50, -50, green, 0.75f, 0, 50, -50, green, 0.75f, 0, 50, 50, green, 0.75f, 0);
+    QXGfxTriAdd(-50, -50, green, 0.75f, 0, 50, 50, green, 0.75f, 0, -50, 50, green, 0.75f, 0);
+    QXGfxVertexList* mesh = QXGfxMeshEnd();
+    const std::uint8_t texels[8] = {0, 0, 255, 255, 255, 0, 0, 255};
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    struct Case
+    {
+        unsigned int renderMode;
+        std::array<std::uint8_t, 4> expected;
+    };
+    const Case cases[] = {{0, {0, 0, 0, 255}}, {1, {0, 255, 0, 255}}, {2, {255, 0, 0, 255}}};
+    for (const Case& c : cases)
+    {
+        glClear(GL_COLOR_BUFFER_BIT);
+        QXGfxSetRenderMode(c.renderMode);
+        if (c.renderMode == 2)
+        {
+            QXGfxSetUniform1i("uTexture", 0);
+            QXGfxSetUniform2f("uTextureOffset", 0, 0);
+        }
+        QXGfxMeshDraw(mesh, 3);
+        EXPECT_EQ(Centre(), c.expected) << "render mode " << c.renderMode;
+        EXPECT_EQ(QXTestReadPixel(400 + 60, 300), (std::array<std::uint8_t, 4>{0, 0, 0, 255}))
+            << "outside the quad, render mode " << c.renderMode;
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "render mode " << c.renderMode;
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(1, &texture);
+    QXGfxMeshFree(mesh);
+}
+
+TEST_F(Mesh, EmptyMeshAndInvalidModeDrawNothing)
+{
+    QXGfxVertexList* empty = QXGfxMeshEnd();
+    EXPECT_EQ(empty->vertexCount, 0u);
+    StageQuad(100, 0xFFFFFFFFu);
+    QXGfxVertexList* quad = QXGfxMeshEnd();
+
+    QXGfxSetRenderMode(1);
+    QXGfxMeshDraw(empty, 3);
+    testing::internal::CaptureStdout();
+    QXGfxMeshDraw(quad, 4);
+    QXGfxMeshDraw(quad, 0xFFFFFFFFu);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "Mesh Draw Mode 4 is invalid!\nMesh Draw Mode 4294967295 is invalid!\n");
+    EXPECT_EQ(Centre(), (std::array<std::uint8_t, 4>{0, 0, 0, 255}));
+
+    QXGfxMeshDraw(quad, 3); // the same mesh in a valid mode does draw
+    EXPECT_EQ(Centre(), (std::array<std::uint8_t, 4>{255, 255, 255, 255}));
+    QXGfxMeshFree(empty);
+    QXGfxMeshFree(quad);
+}
+
+TEST_F(Mesh, LineDrawsOnlyInColourMode)
+{
+    // A horizontal line along world y = 0.5 across the window: pixel row 300.
+    auto drawLine = [] { QXGfxLine(-400, 0.5f, 0, 1, 1, 0, 1, 400, 0.5f, 0, 1, 1, 0, 1); };
+    QXGfxSetRenderMode(2);
+    drawLine();
+    EXPECT_EQ(Centre(), (std::array<std::uint8_t, 4>{0, 0, 0, 255}));
+    QXGfxSetRenderMode(0);
+    drawLine();
+    EXPECT_EQ(Centre(), (std::array<std::uint8_t, 4>{0, 0, 0, 255}));
+    QXGfxSetRenderMode(1);
+    drawLine();
+    EXPECT_EQ(Centre(), (std::array<std::uint8_t, 4>{255, 255, 0, 255}));
+    EXPECT_EQ(QXTestReadPixel(400, 310), (std::array<std::uint8_t, 4>{0, 0, 0, 255}));
+}
+
+TEST_F(Mesh, PrimitivesLeaveAMeshUnderConstructionAlone)
+{
+    QXGfxMeshStart();
+    QXGfxTriAdd(1, 2, 0xFF0000FFu, 0, 0, 3, 4, 0xFF0000FFu, 0, 0, 5, 6, 0xFF0000FFu, 0, 0);
+    QXGfxSetRenderMode(1);
+    QXGfxPoint(0, 0, 0, 0xFFFFFFFFu);
+    QXGfxTri(0, 0, 0, 0xFFFFFFFFu, 1, 0, 0, 0xFFFFFFFFu, 0, 1, 0, 0xFFFFFFFFu);
+    QXGfxQuad(0, 0, 0, 0xFFFFFFFFu, 1, 0, 0, 0xFFFFFFFFu, 1, 1, 0, 0xFFFFFFFFu, 0, 1, 0, 0xFFFFFFFFu);
+    QXGfxBox(0, 0, 0, 1, 1, 1, 0xFFFFFFFFu, 0xFF000000u);
+    QXGfxSphere(0, 0, 0, 1, 0xFFFFFFFFu, 0xFFFFFFFFu, 8);
+    QXGfxCone();
+    QXGfxAxis(10);
+    QXGfxVertexList* mesh = QXGfxMeshEnd();
+    ASSERT_EQ(mesh->vertexCount, 3u);
+    EXPECT_EQ(BufferContents(mesh, 0, 3), (std::vector<float>{1, 2, 0, 3, 4, 0, 5, 6, 0}));
+    QXGfxMeshFree(mesh);
+}
+
+TEST_F(Mesh, ImmediateQuadAndAxisDrawInColourMode)
+{
+    // Half a pixel off, so that the axis lines through the origin run along pixel centres.
+    QXGfxSetCamPosition(-0.5f, -0.5f);
+    QXGfxSetRenderMode(1);
+    QXGfxQuad(-10, -10, 0, 0xFF0000FFu, 10, -10, 0, 0xFF0000FFu, 10, 10, 0, 0xFF0000FFu, -10, 10, 0,
+              0xFF0000FFu);
+    EXPECT_EQ(Centre(), (std::array<std::uint8_t, 4>{0, 0, 255, 255}));
+    glClear(GL_COLOR_BUFFER_BIT);
+    QXGfxAxis(100); // +x red to 80, +y green to 80
+    EXPECT_EQ(QXTestReadPixel(440, 300), (std::array<std::uint8_t, 4>{255, 0, 0, 255}));
+    EXPECT_EQ(QXTestReadPixel(400, 340), (std::array<std::uint8_t, 4>{0, 255, 0, 255}));
+    EXPECT_EQ(QXTestReadPixel(490, 300), (std::array<std::uint8_t, 4>{0, 0, 0, 255}));
+}
+
+TEST(ColInterp, ChannelsInterpolateTruncateAndClampT)
+{
+    struct Case
+    {
+        unsigned int c0, c1;
+        float t;
+        unsigned int expected;
+    };
+    const Case cases[] = {
+        {0xFF000000u, 0xFFFFFFFFu, 0.5f, 0xFF7F7F7Fu}, {0xFF000000u, 0xFFFFFFFFu, -3.0f, 0xFF000000u},
+        {0xFF000000u, 0xFFFFFFFFu, 7.0f, 0xFFFFFFFFu}, {0x00FF8040u, 0xFF0080C0u, 0.25f, 0x3FBF8060u},
+        {0x12345678u, 0x12345678u, 0.9f, 0x12345678u},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QXGfxColInterp(c.c0, c.c1, c.t), c.expected)
+            << std::hex << c.c0 << " " << c.c1 << " " << c.t;
+}
