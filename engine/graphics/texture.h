@@ -1,0 +1,52 @@
+// Quorvix textures: PNG pictures (decoded by png_decode.h) or raw RGBA pixels become GL textures at their
+// own size, level 0 only, 8 bits per channel, GL_NEAREST filtering, rows top first (v = 0 is the image's
+// top edge). QXGfxTextureSet selects one for the next draws together with the texture offset that the
+// texture program adds to every texture coordinate. Depends on graphics.h (render mode, uniforms,
+// CHECK_GL_ERROR), png_decode.h, the system layer's path helper and GLEW/OpenGL.
+//
+// The caller owns every record a loader returns and gives it back exactly once with QXGfxTextureUnload,
+// which releases the GL texture, the name holder and the record. A picture that cannot be read still
+// gives a record, with no GL texture (name 0), and one console line naming the file and the fault.
+// Loading a picture that decodes, setting and unloading need the rendering context; single-threaded.
+#pragma once
+
+/// Longest path (characters) a texture record can keep; longer paths are refused.
+constexpr int QX_GFX_TEXTURE_NAME_MAX = 255;
+
+/// Texture record.
+struct QXGfxTexture
+{
+    /// Owned by the record: one GL texture name, 0 while the record has no image.
+    unsigned int* pTexName;
+    /// The path the texture was loaded from, as the caller gave it; empty for pixels from memory.
+    char name[QX_GFX_TEXTURE_NAME_MAX + 1];
+};
+
+/// Loads a PNG file; path as the game writes it ("Data\\Sprites\\x.png", backslashes allowed). Returns a
+/// new record (the caller owns it), or null for a null path or one longer than 255 characters (no message).
+/// A missing or undecodable file gives a record without an image and one console line.
+QXGfxTexture* QXGfxTextureLoad(const char* path);
+
+/// Makes a texture from width * height pixels of R, G, B, A bytes, top row first (the caller keeps the
+/// pixels). Returns a new record with an empty name (the caller owns it); a size GL cannot hold gives a
+/// record without an image and one console line.
+QXGfxTexture* QXGfxTextureLoadFromMemory(const unsigned char* pixels, int width, int height);
+
+/// Binds the texture to unit 0 for the next draws and sets uTexture and uTextureOffset of the current
+/// program; offsets in texture-coordinate units, each brought to 1.0 or below by whole steps (2.25 ->
+/// 0.25, 1.0 stays, negatives stay). A null texture only unbinds (the offset is left as it was).
+void QXGfxTextureSet(QXGfxTexture* texture, float offsetU, float offsetV);
+
+/// Releases the GL texture, the name holder and the record; null is ignored.
+void QXGfxTextureUnload(QXGfxTexture* texture);
+
+/// Gives the record a new name holder containing 0 (null when memory runs out); the name is left as it
+/// was. Meant for a record without a holder: one it already has is not released.
+void QXGfxTextureInitialize(QXGfxTexture* texture);
+
+/// Filtering of the bound texture: 0 GL_NEAREST, 1 GL_LINEAR; any other value prints
+/// "Unsupported texture mode!" and changes nothing.
+void QXGfxSetTextureMode(unsigned int mode);
+
+/// Not available with GL: with both arguments non-null prints that saving is not supported.
+void QXGfxSaveTextureToFile(QXGfxTexture* texture, const char* path);
