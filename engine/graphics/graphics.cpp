@@ -110,10 +110,6 @@ int QXGfxInit(int width, int height)
         QX_HALT("fail to initialize GLEW!!");
     if (!GLEW_VERSION_2_0)
         QX_HALT("OpenGL 2.0 is not supported!!");
-    // glewInit may leave an error from probing entry points; it is not the game's.
-    while (glGetError() != GL_NO_ERROR)
-    {
-    }
 
     ComputeWinMinMax();
     Shader::Create();
