@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <cfloat>
+#include <cmath>
 #include <cstring>
 
 std::uint8_t gQXKeyCurr[256];
@@ -65,8 +67,16 @@ void ReadDevices()
     gQXKeyCurr[0x04] = (buttons & SDL_BUTTON_MMASK) ? kDown : 0;
 
     int x = gQXCursorX, y = gQXCursorY;
-    if (gQXWindowHandle)
+    if (gQXWindowHandle && SDL_GetMouseFocus() == gQXWindowHandle)
     {
+        // Over the window (or dragging out of it with a button held): the position the pointer
+        // events left, in client pixels.
+        SDL_GetMouseState(&x, &y);
+    }
+    else if (gQXWindowHandle)
+    {
+        // Elsewhere: the desktop position relative to the client area's corner. Some X servers
+        // refresh this only on raw device motion, so it is not used while the pointer is over us.
         int globalX = 0, globalY = 0, windowX = 0, windowY = 0;
         SDL_GetGlobalMouseState(&globalX, &globalY);
         SDL_GetWindowPosition(gQXWindowHandle, &windowX, &windowY);
@@ -136,16 +146,28 @@ bool QXInputCheckReleased(std::uint8_t key)
     return QXInputCheckPrev(key) && !QXInputCheckCurr(key);
 }
 
+int QXInputClientToDesign(int pixels, float scale)
+{
+    double quotient = static_cast<double>(pixels) / static_cast<double>(scale);
+    // The scale is a float ratio such as 1920 / 800 = 2.4000001, so 960 / scale lands a hair below 400.
+    // A quotient within the scale's own rounding of a whole number is that number; any other is
+    // truncated toward zero. (Real fractions of p * design / screen are at least 1 / screen away.)
+    double whole = std::nearbyint(quotient);
+    if (std::fabs(quotient - whole) <= FLT_EPSILON * std::fabs(quotient))
+        return static_cast<int>(whole);
+    return static_cast<int>(quotient);
+}
+
 void QXInputGetCursorPosition(int* x, int* y)
 {
-    *x = static_cast<int>(static_cast<float>(gQXCursorX) / gQXScaleX);
-    *y = static_cast<int>(static_cast<float>(gQXCursorY) / gQXScaleY);
+    *x = QXInputClientToDesign(gQXCursorX, gQXScaleX);
+    *y = QXInputClientToDesign(gQXCursorY, gQXScaleY);
 }
 
 void QXInputGetCursorPositionDelta(int* x, int* y)
 {
-    *x = static_cast<int>(static_cast<float>(gQXCursorDeltaX) / gQXScaleX);
-    *y = static_cast<int>(static_cast<float>(gQXCursorDeltaY) / gQXScaleY);
+    *x = QXInputClientToDesign(gQXCursorDeltaX, gQXScaleX);
+    *y = QXInputClientToDesign(gQXCursorDeltaY, gQXScaleY);
 }
 
 void QXInputShowCursor(bool show)

@@ -36,7 +36,12 @@ bool QXInputCheckTriggered(std::uint8_t key);
 /// Down in the previous snapshot and not now.
 bool QXInputCheckReleased(std::uint8_t key);
 
-/// Cursor in design pixels: client pixels divided by gQXScaleX / gQXScaleY, truncated toward zero.
+/// Client pixels to design pixels: pixels / scale truncated toward zero, where a quotient that is a whole
+/// number but for the float rounding of the scale counts as that number ((960, 540) at 2.4 by 1.8 is
+/// (400, 300)). Game code converting the cursor itself should use this too.
+int QXInputClientToDesign(int pixels, float scale);
+
+/// Cursor in design pixels: client pixels divided by gQXScaleX / gQXScaleY (QXInputClientToDesign).
 void QXInputGetCursorPosition(int* x, int* y);
 /// Cursor delta in design pixels, converted like the position.
 void QXInputGetCursorPositionDelta(int* x, int* y);
