@@ -1,0 +1,333 @@
+#include "engine/graphics/texture.h"
+
+#include "engine/graphics/camera.h"
+#include "engine/graphics/graphics.h"
+#include "engine/graphics/mesh.h"
+#include "engine/graphics/png_decode.h"
+#include "tests/engine/graphics/png_fixtures.h"
+#include "tests/support/gl_environment.h"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Pixel = std::array<std::uint8_t, 4>;
+
+// Everything drawn here is at one world unit per pixel: the camera at the origin puts world (0, 0) on
+// pixel (400, 300) of the 800 by 600 window.
+constexpr int kOriginX = 400;
+constexpr int kOriginY = 300;
+
+class TextureTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        dir_ = qxtest::ScratchDir();
+        QXGfxSetCamPosition(0.0f, 0.0f);
+        QXGfxSetBackgroundColor(1.0f, 1.0f, 1.0f);
+        QXGfxStart();
+        QXGfxSetRenderMode(2);
+        QXGfxSetBlendMode(0);
+        QXGfxSetTintColor(1.0f, 1.0f, 1.0f, 1.0f);
+        QXGfxSetTransparency(1.0f);
+        QXGfxSetBlendColor(0.0f, 0.0f, 0.0f, 0.0f);
+        QXGfxSetPosition(0.0f, 0.0f);
+    }
+
+    // QXGfxEnd checks for GL errors (and stops the program on any), then swaps.
+    void TearDown() override { QXGfxEnd(); }
+
+    std::string Write(const char* file, const std::vector<unsigned char>& bytes)
+    {
+        const std::string path = dir_ + "/" + file;
+        EXPECT_TRUE(qxtest::WriteFile(path, bytes));
+        return path;
+    }
+
+    // A quad from world (0, 0) to (w, h), texture v = 0 along its top edge as the sprites have it.
+    static void DrawQuad(float w, float h, float u0 = 0.0f, float v0 = 0.0f, float u1 = 1.0f, float v1 = 1.0f)
+    {
+        QXGfxMeshStart();
+        QXGfxTriAdd(0, 0, 0xFFFFFFFF, u0, v1, w, 0, 0xFFFFFFFF, u1, v1, w, h, 0xFFFFFFFF, u1, v0);
+        QXGfxTriAdd(0, 0, 0xFFFFFFFF, u0, v1, w, h, 0xFFFFFFFF, u1, v0, 0, h, 0xFFFFFFFF, u0, v0);
+        QXGfxVertexList* mesh = QXGfxMeshEnd();
+        QXGfxMeshDraw(mesh, 3);
+        QXGfxMeshFree(mesh);
+    }
+
+    std::string dir_;
+};
+
+GLint BoundTexture()
+{
+    GLint name = -1;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &name);
+    return name;
+}
+
+std::vector<unsigned char> TexImage(const QXGfxTexture* texture, int* width, int* height)
+{
+    glBindTexture(GL_TEXTURE_2D, *texture->pTexName);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, height);
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(*width) * *height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return pixels;
+}
+
+// 100 by 37, each corner its own colour, everything else a gradient.
+Pixel CornerImagePixel(int x, int y)
+{
+    if (x == 0 && y == 0)
+        return {255, 0, 0, 255}; // top left
+    if (x == 99 && y == 0)
+        return {0, 255, 0, 255}; // top right
+    if (x == 0 && y == 36)
+        return {0, 0, 255, 255}; // bottom left
+    if (x == 99 && y == 36)
+        return {255, 255, 0, 255}; // bottom right
+    return {static_cast<std::uint8_t>(x + 100), static_cast<std::uint8_t>(y + 100), 128, 255};
+}
+
+std::vector<unsigned char> CornerPng()
+{
+    return qxtest::EncodePng({100, 37, PNG_COLOR_TYPE_RGBA, 8},
+                             [](int x, int y)
+                             {
+                                 const Pixel p = CornerImagePixel(x, y);
+                                 return std::vector<unsigned>{p[0], p[1], p[2], p[3]};
+                             });
+}
+
+std::string Backslashed(std::string path)
+{
+    for (char& c : path)
+        if (c == '/')
+            c = '\\';
+    return path;
+}
+
+TEST_F(TextureTest, PngLoadsAtItsOwnSizeTopRowFirst)
+{
+    const std::string path = Backslashed(Write("corners.png", CornerPng()));
+    QXGfxTexture* texture = QXGfxTextureLoad(path.c_str());
+    ASSERT_NE(texture, nullptr);
+    EXPECT_STREQ(texture->name, path.c_str());
+    ASSERT_NE(*texture->pTexName, 0u);
+
+    int width = 0, height = 0;
+    const std::vector<unsigned char> stored = TexImage(texture, &width, &height);
+    EXPECT_EQ(width, 100);
+    EXPECT_EQ(height, 37);
+    GLint filter = 0;
+    glBindTexture(GL_TEXTURE_2D, *texture->pTexName);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &filter);
+    EXPECT_EQ(filter, GL_NEAREST);
+    // Row 0 of GL's image (v = 0) is the file's top row.
+    const Pixel first = {stored[0], stored[1], stored[2], stored[3]};
+    EXPECT_EQ(first, CornerImagePixel(0, 0));
+
+    // Drawn one texel per pixel, each corner of the quad shows the matching corner of the picture.
+    QXGfxTextureSet(texture, 0.0f, 0.0f);
+    DrawQuad(100.0f, 37.0f);
+    EXPECT_EQ(QXTestReadPixel(kOriginX, kOriginY + 36), CornerImagePixel(0, 0));
+    EXPECT_EQ(QXTestReadPixel(kOriginX + 99, kOriginY + 36), CornerImagePixel(99, 0));
+    EXPECT_EQ(QXTestReadPixel(kOriginX, kOriginY), CornerImagePixel(0, 36));
+    EXPECT_EQ(QXTestReadPixel(kOriginX + 99, kOriginY), CornerImagePixel(99, 36));
+    EXPECT_EQ(QXTestReadPixel(kOriginX + 50, kOriginY + 20), CornerImagePixel(50, 16));
+
+    const GLuint name = *texture->pTexName;
+    QXGfxTextureUnload(texture);
+    EXPECT_FALSE(glIsTexture(name)) << "unloading releases the GL texture";
+}
+
+TEST_F(TextureTest, OffsetsAreReducedByWholeStepsBeforeTheShaderSeesThem)
+{
+    const std::vector<unsigned char> white(4, 255);
+    QXGfxTexture* texture = QXGfxTextureLoadFromMemory(white.data(), 1, 1);
+    const GLuint program = Shader::GetCurrentProgram();
+    const GLint location = Shader::GetUniformLocation("uTextureOffset");
+    ASSERT_NE(location, -1);
+    struct Case
+    {
+        float u, v, wantU, wantV;
+    };
+    const Case cases[] = {
+        {1.0f, 2.25f, 1.0f, 0.25f},   {-0.5f, 0.0f, -0.5f, 0.0f},  {2.5f, 3.0f, 0.5f, 1.0f},
+        {1.75f, -2.5f, 0.75f, -2.5f}, {1.0e30f, 0.4f, 1.0f, 0.4f}, // an offset too large to step down
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "offset (" << c.u << ", " << c.v << ")");
+        QXGfxTextureSet(texture, c.u, c.v);
+        GLfloat got[2] = {-9.0f, -9.0f};
+        glGetUniformfv(program, location, got);
+        EXPECT_NEAR(got[0], c.wantU, 1e-6);
+        EXPECT_NEAR(got[1], c.wantV, 1e-6);
+        EXPECT_EQ(BoundTexture(), static_cast<GLint>(*texture->pTexName));
+    }
+
+    // A null texture unbinds and leaves the offset alone.
+    QXGfxTextureSet(texture, 0.3f, 0.4f);
+    QXGfxTextureSet(nullptr, 0.9f, 0.9f);
+    GLfloat got[2] = {};
+    glGetUniformfv(program, location, got);
+    EXPECT_NEAR(got[0], 0.3f, 1e-6);
+    EXPECT_NEAR(got[1], 0.4f, 1e-6);
+    EXPECT_EQ(BoundTexture(), 0);
+    QXGfxTextureUnload(texture);
+}
+
+TEST_F(TextureTest, OffsetSelectsASpriteSheetCell)
+{
+    // Two cells side by side: left red, right blue; the quad spans one cell (u 0..0.5).
+    const std::vector<unsigned char> sheet = {255, 0, 0, 255, 0, 0, 255, 255};
+    QXGfxTexture* texture = QXGfxTextureLoadFromMemory(sheet.data(), 2, 1);
+    QXGfxTextureSet(texture, 0.5f, 0.0f);
+    DrawQuad(20.0f, 20.0f, 0.0f, 0.0f, 0.5f, 1.0f);
+    EXPECT_EQ(QXTestReadPixel(kOriginX + 10, kOriginY + 10), (Pixel{0, 0, 255, 255}));
+    QXGfxTextureUnload(texture);
+}
+
+TEST_F(TextureTest, TextureWithoutImageDrawsBlackTimesTheTint)
+{
+    const std::string missing = dir_ + "/missing.png";
+    QXGfxTexture* blank = QXGfxTextureLoad(missing.c_str());
+    ASSERT_NE(blank, nullptr);
+    for (QXGfxTexture* texture : {static_cast<QXGfxTexture*>(nullptr), blank})
+    {
+        SCOPED_TRACE(texture ? "record without image" : "null texture");
+        QXGfxStart();
+        QXGfxSetBlendMode(0);
+        QXGfxSetTintColor(0.5f, 1.0f, 0.25f, 1.0f);
+        QXGfxTextureSet(texture, 0.0f, 0.0f);
+        DrawQuad(10.0f, 10.0f);
+        EXPECT_EQ(QXTestReadPixel(kOriginX + 5, kOriginY + 5), (Pixel{0, 0, 0, 255}));
+
+        // Alpha is 1 times the tint's: half-transparent black over white.
+        QXGfxSetBlendMode(1);
+        QXGfxSetTintColor(1.0f, 1.0f, 1.0f, 0.5f);
+        QXGfxSetPosition(20.0f, 0.0f);
+        DrawQuad(10.0f, 10.0f);
+        const Pixel grey = QXTestReadPixel(kOriginX + 25, kOriginY + 5);
+        EXPECT_NEAR(grey[0], 128, 2);
+        EXPECT_NEAR(grey[1], 128, 2);
+        QXGfxSetPosition(0.0f, 0.0f);
+    }
+    QXGfxTextureUnload(blank);
+}
+
+TEST_F(TextureTest, UnreadablePicturesGiveARecordWithoutImageAndOneLine)
+{
+    std::vector<unsigned char> cut = CornerPng();
+    cut.resize(cut.size() / 2);
+    const std::string text = "not a picture";
+    struct Case
+    {
+        const char* label;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"missing", dir_ + "/nothing_here.png"},
+        {"not a PNG", Write("text.png", std::vector<unsigned char>(text.begin(), text.end()))},
+        {"truncated", Write("cut.png", cut)},
+        {"claims 100000 by 100000", Write("huge.png", qxtest::ClaimSizePng(100000, 100000))},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        const std::string path = Backslashed(c.path);
+        testing::internal::CaptureStdout();
+        QXGfxTexture* texture = QXGfxTextureLoad(path.c_str());
+        const std::string printed = testing::internal::GetCapturedStdout();
+        ASSERT_NE(texture, nullptr);
+        ASSERT_NE(texture->pTexName, nullptr);
+        EXPECT_EQ(*texture->pTexName, 0u);
+        EXPECT_STREQ(texture->name, path.c_str());
+        EXPECT_NE(printed.find(path), std::string::npos) << printed;
+        EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+        QXGfxTextureSet(texture, 0.0f, 0.0f); // harmless: draws as no texture
+        QXGfxTextureUnload(texture);
+    }
+}
+
+TEST_F(TextureTest, PathLimitIs255Characters)
+{
+    const std::string base = dir_ + "/";
+    const std::string longest = base + std::string(255 - base.size(), 'a');
+    testing::internal::CaptureStdout();
+    QXGfxTexture* kept = QXGfxTextureLoad(longest.c_str());
+    QXGfxTexture* refused = QXGfxTextureLoad((longest + "a").c_str());
+    const std::string printed = testing::internal::GetCapturedStdout();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(std::strlen(kept->name), 255u);
+    EXPECT_STREQ(kept->name, longest.c_str());
+    EXPECT_EQ(refused, nullptr);
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << "only the missing file is reported";
+    EXPECT_EQ(QXGfxTextureLoad(nullptr), nullptr);
+    QXGfxTextureUnload(kept);
+}
+
+TEST_F(TextureTest, MemoryTexturesKeepTheirPixelsAndBadSizesMakeNoImage)
+{
+    const std::vector<unsigned char> pixels = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+                                               13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
+    QXGfxTexture* texture = QXGfxTextureLoadFromMemory(pixels.data(), 3, 2);
+    EXPECT_STREQ(texture->name, "");
+    int width = 0, height = 0;
+    EXPECT_EQ(TexImage(texture, &width, &height), pixels);
+    EXPECT_EQ(width, 3);
+    EXPECT_EQ(height, 2);
+    QXGfxTextureUnload(texture);
+
+    for (const std::array<int, 2> size : {std::array<int, 2>{0, 4}, {4, -1}, {1 << 20, 1}})
+    {
+        testing::internal::CaptureStdout();
+        QXGfxTexture* bad = QXGfxTextureLoadFromMemory(pixels.data(), size[0], size[1]);
+        const std::string printed = testing::internal::GetCapturedStdout();
+        ASSERT_NE(bad, nullptr);
+        EXPECT_EQ(*bad->pTexName, 0u) << size[0] << " by " << size[1];
+        EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1);
+        QXGfxTextureUnload(bad);
+    }
+}
+
+TEST_F(TextureTest, TextureModeSetsTheBoundTexturesFilters)
+{
+    const std::vector<unsigned char> white(4, 255);
+    QXGfxTexture* texture = QXGfxTextureLoadFromMemory(white.data(), 1, 1);
+    glBindTexture(GL_TEXTURE_2D, *texture->pTexName);
+    auto filters = []
+    {
+        GLint min = 0, mag = 0;
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &min);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &mag);
+        return std::array<GLint, 2>{min, mag};
+    };
+    EXPECT_EQ(filters(), (std::array<GLint, 2>{GL_NEAREST, GL_NEAREST}));
+    QXGfxSetTextureMode(1);
+    EXPECT_EQ(filters(), (std::array<GLint, 2>{GL_LINEAR, GL_LINEAR}));
+    testing::internal::CaptureStdout();
+    QXGfxSetTextureMode(2);
+    QXGfxSaveTextureToFile(texture, "out.png");
+    QXGfxSaveTextureToFile(nullptr, "out.png");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Unsupported texture mode!\n"
+              "QXGfxSaveTextureToFile not supported in the OpenGL version of the Quorvix!\n");
+    EXPECT_EQ(filters(), (std::array<GLint, 2>{GL_LINEAR, GL_LINEAR}));
+    QXGfxSetTextureMode(0);
+    EXPECT_EQ(filters(), (std::array<GLint, 2>{GL_NEAREST, GL_NEAREST}));
+    glBindTexture(GL_TEXTURE_2D, 0);
+    QXGfxTextureUnload(texture);
+}
+} // namespace
