@@ -25,7 +25,6 @@ class FatalStopDeathTest : public ::testing::Test
     {
         // The child starts afresh and opens its own window: no GL state is shared across a fork.
         GTEST_FLAG_SET(death_test_style, "threadsafe");
-        // Never a terminal on stdin, so the key wait must be skipped even when run by hand.
         ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
 };
@@ -36,6 +35,7 @@ TEST_F(FatalStopDeathTest, GlErrorAtBlendColourPrintsItsBlockAndExits)
     EXPECT_EXIT(
         {
             ConsoleToStderr();
+            // Never a terminal on stdin, so the key wait is skipped even when run by hand.
             freopen("/dev/null", "r", stdin);
             QXGfxSetRenderMode(1);
             glEnable(0xFFFF);   // GL_INVALID_ENUM
