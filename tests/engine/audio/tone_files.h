@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ struct ToneSpec
     float amplitude = 0.5f; // peak, full scale 1
     long frames = 44100;    // length
     float quality = 0.6f;   // Vorbis VBR quality, -0.1 to 1
+    float noise = 0.0f;     // peak of white noise added to the tone (it makes the file big)
 };
 
 /// A path for a fixture file in the temporary folder, unique to this process.
@@ -35,7 +37,17 @@ inline std::string FixturePath(const std::string& name)
 inline float ToneSample(const ToneSpec& tone, int c, long n)
 {
     double hz = c == 0 ? tone.hz : tone.rightHz;
-    return tone.amplitude * static_cast<float>(std::sin(2.0 * M_PI * hz * n / tone.rate));
+    float sample = tone.amplitude * static_cast<float>(std::sin(2.0 * M_PI * hz * n / tone.rate));
+    if (tone.noise > 0.0f)
+    {
+        std::uint32_t x =
+            static_cast<std::uint32_t>(n) * 2654435761u + static_cast<std::uint32_t>(c) * 40503u;
+        x ^= x >> 15;
+        x *= 2246822519u;
+        x ^= x >> 13;
+        sample += tone.noise * (static_cast<float>(x & 0xffff) / 32768.0f - 1.0f);
+    }
+    return sample;
 }
 
 /// Writes the tone to path as Ogg Vorbis; false when the encoder or the file fails.
