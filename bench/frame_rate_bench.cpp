@@ -1,0 +1,110 @@
+// Frame cost and pacing with the real window (run under xvfb-run):
+//   BM_EmptyFrame   one frame of a state that does nothing, without the wait (fixed frame time): the
+//                   floor every game frame pays (clear, input snapshot, error checks, finish, swap, events).
+//   BM_PacedFrames  600 frames with the busy wait at 60 per second: mean and spread of the measured frame
+//                   time, and of the wall-clock interval between frame starts.
+#include "engine/system/frame_rate.h"
+#include "engine/system/system.h"
+#include "game/game_state.h"
+#include "game/level.h"
+#include "game/state_loop.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace
+{
+class EmptyState : public Level
+{
+  public:
+    void Load() override {}
+    void Initialize() override {}
+    void HandleInput() override {}
+    void Update() override {}
+    void Draw() override {}
+    void Free() override {}
+    void Unload() override {}
+    void CreateObjects() override {}
+};
+
+EmptyState gEmpty;
+
+void MeanAndSpread(const std::vector<double>& v, double* mean, double* spread, double* lo, double* hi)
+{
+    double sum = 0.0;
+    *lo = v.front();
+    *hi = v.front();
+    for (double x : v)
+    {
+        sum += x;
+        *lo = std::fmin(*lo, x);
+        *hi = std::fmax(*hi, x);
+    }
+    *mean = sum / static_cast<double>(v.size());
+    double sq = 0.0;
+    for (double x : v)
+        sq += (x - *mean) * (x - *mean);
+    *spread = std::sqrt(sq / static_cast<double>(v.size()));
+}
+
+void BM_EmptyFrame(benchmark::State& state)
+{
+    gCurrentLevel = &gEmpty;
+    QXFrameRateControllerSetFixedFrameTime(true);
+    for (auto _ : state)
+        RunFrame();
+    QXFrameRateControllerSetFixedFrameTime(false);
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_PacedFrames(benchmark::State& state)
+{
+    gCurrentLevel = &gEmpty;
+    QXFrameRateControllerInit(60);
+    for (auto _ : state)
+    {
+        std::vector<double> measured, wall;
+        auto last = std::chrono::steady_clock::now();
+        RunFrame();
+        for (int i = 0; i < 600; ++i)
+        {
+            RunFrame();
+            auto now = std::chrono::steady_clock::now();
+            wall.push_back(std::chrono::duration<double>(now - last).count());
+            measured.push_back(QXFrameRateControllerGetFrameTime());
+            last = now;
+        }
+        double mean, spread, lo, hi;
+        MeanAndSpread(measured, &mean, &spread, &lo, &hi);
+        state.counters["frame_mean_us"] = mean * 1e6;
+        state.counters["frame_sd_us"] = spread * 1e6;
+        state.counters["frame_max_us"] = hi * 1e6;
+        state.counters["over_limit_mean_us"] = (mean - 1.0 / 60.0) * 1e6;
+        MeanAndSpread(wall, &mean, &spread, &lo, &hi);
+        state.counters["wall_mean_us"] = mean * 1e6;
+        state.counters["wall_sd_us"] = spread * 1e6;
+        state.counters["wall_min_us"] = lo * 1e6;
+        state.counters["wall_max_us"] = hi * 1e6;
+    }
+}
+BENCHMARK(BM_PacedFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!QXSysInit(nullptr, 1, 800, 600, 0, 60, nullptr))
+    {
+        std::fprintf(stderr, "frame_rate_bench: needs a display (run under xvfb-run)\n");
+        return 1;
+    }
+    QXSysReset();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    QXSysExit();
+    return 0;
+}
