@@ -10,7 +10,7 @@
 
 class SoundClip
 {
-public:
+  public:
     /// A clip on system (which the game state owns); no stream and no channel yet.
     explicit SoundClip(QXAudioSystem* system);
     SoundClip(const SoundClip&) = delete;
@@ -24,7 +24,7 @@ public:
     /// Plays the stream on any free channel into m_channel, sets its volume to gVolume, unpauses it.
     void Play();
 
-    QXAudioSystem* m_system = nullptr;   // the state's system that made the stream; not owned
+    QXAudioSystem* m_system = nullptr;    // the state's system that made the stream; not owned
     QXAudioStream* m_fmodSound = nullptr; // owned; null until a stream is created
     QXAudioChannel* m_channel = nullptr;  // latest playback; null before the first
 };
