@@ -1,0 +1,70 @@
+#include "game/objects/sprite.h"
+
+#include "engine/graphics/camera.h"
+#include "engine/graphics/graphics.h"
+#include "engine/graphics/mesh.h"
+#include "engine/graphics/texture.h"
+#include "game/objects/assert_mesg.h"
+
+#include <GL/glew.h>
+
+namespace
+{
+// Colour of every quad vertex; only the colour program would show it.
+const unsigned kQuadColour = 0xFF0000FF;
+// Draw mode of QXGfxMeshDraw for triangles.
+const unsigned kTriangles = 3;
+// Render mode of the texture program.
+const unsigned kTextureMode = 2;
+} // namespace
+
+Sprite::Sprite(float width, float height, TexCoord t1, TexCoord t2, TexCoord t3, TexCoord t4, TexCoord t5,
+               TexCoord t6)
+{
+    const float hw = width / 2.0f;
+    const float hh = height / 2.0f;
+    m_bounds = {-hw, -hh, hw, hh};
+
+    QXGfxMeshStart();
+    QXGfxTriAdd(-hw, -hh, kQuadColour, t1.u, t1.v, //
+                hw, -hh, kQuadColour, t2.u, t2.v,  //
+                -hw, hh, kQuadColour, t3.u, t3.v);
+    QXGfxTriAdd(hw, -hh, kQuadColour, t4.u, t4.v, //
+                hw, hh, kQuadColour, t5.u, t5.v,  //
+                -hw, hh, kQuadColour, t6.u, t6.v);
+    m_pmesh = QXGfxMeshEnd();
+    QX_ASSERT_MESG(m_pmesh, "Sprite::Sprite", "Mesg: Failed to create mesh!!");
+}
+
+Sprite::~Sprite()
+{
+    QXGfxTextureUnload(m_ptex);
+    QXGfxMeshFree(m_pmesh);
+}
+
+void Sprite::LoadTexture(const char* path)
+{
+    // Loading a second picture into one sprite must not strand the first on the GPU.
+    QXGfxTextureUnload(m_ptex);
+    m_ptex = QXGfxTextureLoad(path);
+}
+
+void Sprite::Draw(float x, float y, float transparency)
+{
+    QXGfxSetRenderMode(kTextureMode);
+    QXGfxSetPosition(x, y);
+    glUniform4f(Shader::GetUniformLocation("uTintColor"), m_tint.r, m_tint.g, m_tint.b, m_tint.a);
+    if (m_ptex)
+        QXGfxTextureSet(m_ptex, m_texOffset.u, m_texOffset.v);
+    else
+        glBindTexture(GL_TEXTURE_2D, 0);
+    glUniform1f(Shader::GetUniformLocation("uTransparencyValue"), transparency);
+    QXGfxMeshDraw(m_pmesh, kTriangles);
+}
+
+Sprite* MakeSprite(float width, float height, float uSpan, float vSpan)
+{
+    // Full texture: v runs from 1 at the bottom of the quad to 0 at its top.
+    return new Sprite(width, height, {0.0f, vSpan}, {uSpan, vSpan}, {0.0f, 0.0f}, {uSpan, vSpan},
+                      {uSpan, 0.0f}, {0.0f, 0.0f});
+}
