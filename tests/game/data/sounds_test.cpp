@@ -1,5 +1,8 @@
-// The committed sound files: every file the game names is there and decodes; music loops wrap without a
-// seam; effects start and end in silence and never clip; each level's music is darker than the last.
+// The committed sound files as the game hears them, pulled through the Quorvix audio layer: every file
+// the game names opens and plays; music loops wrap back to their start without a seam; effects start and
+// end in silence; nothing clips; each level's music is darker than the last.
+#include "engine/audio/audio.h"
+
 #include <gtest/gtest.h>
 #include <vorbis/vorbisfile.h>
 
@@ -18,102 +21,115 @@ namespace
 {
 namespace fs = std::filesystem;
 
-const long kRate = 44100;
-
-struct Pcm
-{
-    bool ok = false;
-    int channels = 0;
-    long rate = 0;
-    std::vector<std::vector<float>> ch; // one vector per channel
-    size_t frames() const { return ch.empty() ? 0 : ch[0].size(); }
-};
-
-Pcm Decode(const std::string& path)
-{
-    Pcm pcm;
-    OggVorbis_File vf;
-    if (ov_fopen(path.c_str(), &vf) != 0)
-        return pcm;
-    const vorbis_info* vi = ov_info(&vf, -1);
-    pcm.channels = vi->channels;
-    pcm.rate = vi->rate;
-    pcm.ch.resize(static_cast<size_t>(pcm.channels));
-    int section = 0;
-    for (;;)
-    {
-        float** data = nullptr;
-        const long n = ov_read_float(&vf, &data, 4096, &section);
-        if (n < 0)
-        {
-            ov_clear(&vf);
-            return pcm; // a hole or a corrupt packet: not ok
-        }
-        if (n == 0)
-            break;
-        for (int c = 0; c < pcm.channels; ++c)
-            pcm.ch[static_cast<size_t>(c)].insert(pcm.ch[static_cast<size_t>(c)].end(), data[c], data[c] + n);
-    }
-    ov_clear(&vf);
-    pcm.ok = pcm.frames() > 0;
-    return pcm;
-}
-
-std::string SoundPath(const std::string& name)
-{
-    return "Data/Sound/" + name;
-}
-
-float Peak(const Pcm& p, size_t from, size_t to)
-{
-    float peak = 0.0f;
-    for (const auto& c : p.ch)
-        for (size_t i = from; i < to && i < c.size(); ++i)
-            peak = std::max(peak, std::fabs(c[i]));
-    return peak;
-}
-
-float Rms(const Pcm& p, size_t from, size_t to)
-{
-    double sum = 0.0;
-    size_t count = 0;
-    for (const auto& c : p.ch)
-        for (size_t i = from; i < to && i < c.size(); ++i, ++count)
-            sum += static_cast<double>(c[i]) * c[i];
-    return count ? static_cast<float>(std::sqrt(sum / static_cast<double>(count))) : 0.0f;
-}
-
-// The q-th quantile (0..1) of |x[i+1] - x[i]| over all channels: how far the signal itself moves
-// from one sample to the next.
-float StepQuantile(const Pcm& p, double q)
-{
-    std::vector<float> steps;
-    for (const auto& c : p.ch)
-        for (size_t i = 1; i < c.size(); ++i)
-            steps.push_back(std::fabs(c[i] - c[i - 1]));
-    const size_t k = static_cast<size_t>(q * static_cast<double>(steps.size() - 1));
-    std::nth_element(steps.begin(), steps.begin() + static_cast<long>(k), steps.end());
-    return steps[k];
-}
-
-// Mean frequency in Hz, from the ratio of the first difference's energy to the signal's (exact for a
-// sine; for music it follows where the spectrum's energy sits).
-double Brightness(const Pcm& p)
-{
-    double e = 0.0;
-    double d = 0.0;
-    for (const auto& c : p.ch)
-        for (size_t i = 1; i < c.size(); ++i)
-        {
-            e += static_cast<double>(c[i]) * c[i];
-            d += static_cast<double>(c[i] - c[i - 1]) * (c[i] - c[i - 1]);
-        }
-    return std::sqrt(d / e) * static_cast<double>(kRate) / (2.0 * M_PI);
-}
+const size_t kRate = QX_AUDIO_RATE;
 
 const char* const kMusic[] = {"menu_bgm.ogg", "game_bgm_1.ogg", "game_bgm_2.ogg", "game_bgm_3.ogg"};
 const char* const kEffects[] = {"button_sfx.ogg", "door_sfx.ogg", "torchlight_toggle_sfx.ogg",
                                 "player_die_sfx.ogg", "enemy_kill_player2_sfx.ogg"};
+
+std::string SoundPath(const std::string& name)
+{
+    return "Data\\Sound\\" + name; // the form the game passes
+}
+
+// The file's length in frames, from its own header and last granule position (-1 when unreadable).
+long FileFrames(const std::string& name)
+{
+    OggVorbis_File vf;
+    if (ov_fopen(("Data/Sound/" + name).c_str(), &vf) != 0)
+        return -1;
+    const long frames = static_cast<long>(ov_pcm_total(&vf, -1));
+    ov_clear(&vf);
+    return frames;
+}
+
+// What one channel at volume 1 sends to the output, as floats in -1..1, left and right.
+struct Mix
+{
+    std::vector<float> l;
+    std::vector<float> r;
+    size_t size() const { return l.size(); }
+};
+
+// Opens name in a system without a device and pulls frames frames of its playback, updating once per
+// 60 Hz frame as the game does. *openResult gets what opening the file reported.
+Mix Pull(const std::string& name, bool loop, size_t frames, int* openResult)
+{
+    Mix mix;
+    QXAudioSystem* system = nullptr;
+    QXAudioSystemCreate(&system);
+    QXAudioSystemInit(system, QX_AUDIO_MAX_CHANNELS, QX_AUDIO_INIT_NO_OUTPUT);
+    QXAudioStream* stream = nullptr;
+    *openResult = QXAudioCreateStream(system, SoundPath(name).c_str(), QX_AUDIO_MODE_HARDWARE, &stream);
+    if (loop)
+        QXAudioStreamSetMode(stream, QX_AUDIO_MODE_HARDWARE | QX_AUDIO_MODE_LOOP_NORMAL);
+    QXAudioChannel* channel = nullptr;
+    QXAudioPlay(system, QX_AUDIO_CHANNEL_FREE, stream, false, &channel);
+    const size_t span = kRate / 60;
+    std::vector<short> buf(2 * span);
+    for (size_t done = 0; done < frames; done += span)
+    {
+        const size_t n = std::min(span, frames - done);
+        QXAudioSystemUpdate(system);
+        QXAudioSystemMix(system, buf.data(), static_cast<int>(n));
+        for (size_t i = 0; i < n; ++i)
+        {
+            mix.l.push_back(buf[2 * i] / 32768.0f);
+            mix.r.push_back(buf[2 * i + 1] / 32768.0f);
+        }
+    }
+    QXAudioSystemRelease(system);
+    return mix;
+}
+
+float Peak(const Mix& m, size_t from, size_t to)
+{
+    float peak = 0.0f;
+    for (size_t i = from; i < to && i < m.size(); ++i)
+        peak = std::max({peak, std::fabs(m.l[i]), std::fabs(m.r[i])});
+    return peak;
+}
+
+float Rms(const Mix& m, size_t from, size_t to)
+{
+    double sum = 0.0;
+    size_t count = 0;
+    for (size_t i = from; i < to && i < m.size(); ++i, count += 2)
+        sum += static_cast<double>(m.l[i]) * m.l[i] + static_cast<double>(m.r[i]) * m.r[i];
+    return count ? static_cast<float>(std::sqrt(sum / static_cast<double>(count))) : 0.0f;
+}
+
+float Step(const Mix& m, size_t i)
+{
+    return std::max(std::fabs(m.l[i] - m.l[i - 1]), std::fabs(m.r[i] - m.r[i - 1]));
+}
+
+// The 99.9th percentile of the sample-to-sample step within [1, to): how far the signal itself moves.
+float OwnStep(const Mix& m, size_t to)
+{
+    std::vector<float> steps;
+    for (size_t i = 1; i < to; ++i)
+        steps.push_back(Step(m, i));
+    const size_t k = steps.size() * 999 / 1000;
+    std::nth_element(steps.begin(), steps.begin() + static_cast<long>(k), steps.end());
+    return steps[k];
+}
+
+// Mean frequency in Hz over [0, to), from the ratio of the first difference's energy to the signal's
+// (exact for a sine; for music it follows where the spectrum's energy sits).
+double Brightness(const Mix& m, size_t to)
+{
+    double e = 0.0;
+    double d = 0.0;
+    for (size_t i = 1; i < to; ++i)
+    {
+        e += static_cast<double>(m.l[i]) * m.l[i] + static_cast<double>(m.r[i]) * m.r[i];
+        const double dl = m.l[i] - m.l[i - 1];
+        const double dr = m.r[i] - m.r[i - 1];
+        d += dl * dl + dr * dr;
+    }
+    return std::sqrt(d / e) * static_cast<double>(kRate) / (2.0 * M_PI);
+}
 
 // Every "Sound\...ogg" literal in the game's sources, so a name the code plays that has no file fails.
 std::set<std::string> NamesInGameSources()
@@ -138,27 +154,33 @@ std::set<std::string> NamesInGameSources()
     }
     return names;
 }
+
+// Test names from the file names ("menu_bgm.ogg" -> menu_bgm_ogg).
+std::string FileLabel(const ::testing::TestParamInfo<const char*>& info)
+{
+    std::string s = info.param;
+    std::replace(s.begin(), s.end(), '.', '_');
+    return s;
+}
 } // namespace
 
-TEST(SoundFiles, EveryNamedFileDecodesAt44100AndTheSetStaysSmall)
+TEST(SoundFiles, EveryFileTheGameNamesOpensAndPlaysAndTheSetStaysSmall)
 {
     std::set<std::string> names(std::begin(kMusic), std::end(kMusic));
     names.insert(std::begin(kEffects), std::end(kEffects));
-    for (const std::string& n : NamesInGameSources())
-        names.insert(n);
+    const std::set<std::string> named = NamesInGameSources();
+    names.insert(named.begin(), named.end());
 
     uintmax_t bytes = 0;
     for (const std::string& name : names)
     {
         SCOPED_TRACE(name);
-        const std::string path = SoundPath(name);
-        ASSERT_TRUE(fs::exists(path));
-        bytes += fs::file_size(path);
-        const Pcm pcm = Decode(path);
-        ASSERT_TRUE(pcm.ok);
-        EXPECT_EQ(pcm.rate, kRate);
-        EXPECT_TRUE(pcm.channels == 1 || pcm.channels == 2) << pcm.channels;
-        EXPECT_LT(Peak(pcm, 0, pcm.frames()), 0.99f) << "clips";
+        ASSERT_TRUE(fs::exists("Data/Sound/" + name));
+        bytes += fs::file_size("Data/Sound/" + name);
+        int opened = -1;
+        const Mix start = Pull(name, false, kRate / 10, &opened);
+        EXPECT_EQ(opened, QX_AUDIO_OK);
+        EXPECT_GT(Peak(start, 0, start.size()), 0.01f) << "silent start";
     }
     EXPECT_LT(bytes, 3u * 1024 * 1024);
 }
@@ -167,33 +189,35 @@ class MusicLoop : public ::testing::TestWithParam<const char*>
 {
 };
 
-TEST_P(MusicLoop, LastsHalfAMinuteToNinetySecondsAndWrapsWithoutASeam)
+TEST_P(MusicLoop, LastsHalfAMinuteToNinetySecondsAndWrapsToItsStartWithoutASeam)
 {
-    const Pcm pcm = Decode(SoundPath(GetParam()));
-    ASSERT_TRUE(pcm.ok);
-    const size_t n = pcm.frames();
-    const double seconds = static_cast<double>(n) / kRate;
-    EXPECT_GE(seconds, 30.0);
-    EXPECT_LE(seconds, 90.0);
+    const long frames = FileFrames(GetParam());
+    ASSERT_GT(frames, 0);
+    const size_t n = static_cast<size_t>(frames);
+    EXPECT_GE(n, 30 * kRate);
+    EXPECT_LE(n, 90 * kRate);
 
-    // The step from the last sample to the first is no larger than the signal's own steps.
-    const float ownStep = StepQuantile(pcm, 0.999);
-    for (const auto& c : pcm.ch)
-        EXPECT_LE(std::fabs(c.front() - c.back()), ownStep);
+    int opened = -1;
+    const size_t after = kRate / 2;
+    const Mix mix = Pull(GetParam(), true, n + after, &opened);
+    ASSERT_EQ(opened, QX_AUDIO_OK);
+    ASSERT_EQ(mix.size(), n + after);
+    EXPECT_LT(Peak(mix, 0, n), 0.99f) << "clips";
+
+    // The second time round is the first again, nothing inserted or skipped (one 16-bit step of slack).
+    float differs = 0.0f;
+    for (size_t i = 0; i < after; ++i)
+        differs = std::max({differs, std::fabs(mix.l[n + i] - mix.l[i]), std::fabs(mix.r[n + i] - mix.r[i])});
+    EXPECT_LE(differs, 1.0f / 32768.0f);
+
+    // The step from the last frame to the first is no larger than the signal's own steps.
+    EXPECT_LE(Step(mix, n), OwnStep(mix, n));
 
     // And the music plays on at both sides: no silent padding, fade or cut-off tail (50 ms windows).
-    const size_t w = static_cast<size_t>(kRate / 20);
-    const float whole = Rms(pcm, 0, n);
-    EXPECT_GT(Rms(pcm, 0, w), 0.25f * whole);
-    EXPECT_GT(Rms(pcm, n - w, n), 0.25f * whole);
-}
-
-// Test names from the file names ("menu_bgm.ogg" -> menu_bgm_ogg).
-std::string FileLabel(const ::testing::TestParamInfo<const char*>& info)
-{
-    std::string s = info.param;
-    std::replace(s.begin(), s.end(), '.', '_');
-    return s;
+    const size_t w = kRate / 20;
+    const float whole = Rms(mix, 0, n);
+    EXPECT_GT(Rms(mix, n - w, n), 0.25f * whole);
+    EXPECT_GT(Rms(mix, n, n + w), 0.25f * whole);
 }
 
 INSTANTIATE_TEST_SUITE_P(SoundFiles, MusicLoop, ::testing::ValuesIn(kMusic), FileLabel);
@@ -204,16 +228,22 @@ class Effect : public ::testing::TestWithParam<const char*>
 
 TEST_P(Effect, IsShortAudibleAndStartsAndEndsInSilence)
 {
-    const Pcm pcm = Decode(SoundPath(GetParam()));
-    ASSERT_TRUE(pcm.ok);
-    const size_t n = pcm.frames();
-    EXPECT_LE(static_cast<double>(n) / kRate, 4.0);
-    EXPECT_GT(Peak(pcm, 0, n), 0.3f);
+    const long frames = FileFrames(GetParam());
+    ASSERT_GT(frames, 0);
+    const size_t n = static_cast<size_t>(frames);
+    EXPECT_LE(n, 4 * kRate);
 
-    // -40 dBFS: the first samples and the last 10 ms, so neither edge clicks.
-    const size_t tail = static_cast<size_t>(kRate / 100);
-    EXPECT_LT(Peak(pcm, 0, 16), 0.01f);
-    EXPECT_LT(Peak(pcm, n - tail, n), 0.01f);
+    int opened = -1;
+    const Mix mix = Pull(GetParam(), false, n + kRate / 10, &opened);
+    ASSERT_EQ(opened, QX_AUDIO_OK);
+    const float peak = Peak(mix, 0, n);
+    EXPECT_GT(peak, 0.3f);
+    EXPECT_LT(peak, 0.99f) << "clips";
+
+    // -40 dBFS: the first frames and the last 10 ms, so neither edge clicks; then the channel is done.
+    EXPECT_LT(Peak(mix, 0, 16), 0.01f);
+    EXPECT_LT(Peak(mix, n - kRate / 100, n), 0.01f);
+    EXPECT_EQ(Peak(mix, n, mix.size()), 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(SoundFiles, Effect, ::testing::ValuesIn(kEffects), FileLabel);
@@ -223,9 +253,11 @@ TEST(SoundFiles, EachLevelsMusicIsDarkerThanTheOneBefore)
     double previous = 1e9;
     for (const char* name : {"game_bgm_1.ogg", "game_bgm_2.ogg", "game_bgm_3.ogg"})
     {
-        const Pcm pcm = Decode(SoundPath(name));
-        ASSERT_TRUE(pcm.ok) << name;
-        const double b = Brightness(pcm);
+        const long frames = FileFrames(name);
+        ASSERT_GT(frames, 0) << name;
+        int opened = -1;
+        const Mix mix = Pull(name, false, static_cast<size_t>(frames), &opened);
+        const double b = Brightness(mix, mix.size());
         EXPECT_LT(b, previous) << name << " mean frequency " << b << " Hz";
         previous = b;
     }
