@@ -200,13 +200,16 @@ TEST_F(SpriteDraw, NoTextureDrawsBlackTimesTintWhateverWasBoundBefore)
     ExpectColour(WorldPixel(40, 0), 200, 200, 200, "the textured quad around it");
 }
 
-TEST_F(SpriteDraw, LoadTextureKeepsTheFileNameAndReplacesAnEarlierTexture)
+TEST_F(SpriteDraw, LoadTextureKeepsTheFileNameAndReleasesAnEarlierTexture)
 {
     std::unique_ptr<Sprite> sprite(MakeSprite(10.0f, 10.0f));
+    sprite->LoadTexture("Data\\Sprites\\wall.png");
+    ASSERT_NE(sprite->m_ptex, nullptr);
+    const GLuint first = *sprite->m_ptex->pTexName;
+    ASSERT_TRUE(glIsTexture(first)) << "wall.png loads";
     sprite->LoadTexture("Data\\Sprites\\no_such_picture.png");
     ASSERT_NE(sprite->m_ptex, nullptr) << "a missing file still gives a texture record";
-    sprite->LoadTexture("Data\\Sprites\\no_such_picture_either.png");
-    ASSERT_NE(sprite->m_ptex, nullptr);
-    // The sanitizer build reports the first record as leaked if it was not released.
+    EXPECT_STREQ(sprite->m_ptex->name, "Data\\Sprites\\no_such_picture.png");
+    EXPECT_FALSE(glIsTexture(first)) << "the first picture is released when replaced";
 }
 } // namespace
