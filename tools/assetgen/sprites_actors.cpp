@@ -224,7 +224,10 @@ Image PlayerFrame(int facing, int step)
     else
         PlayerSide(art, step);
     Finish(art);
-    return facing == 3 ? FlipX(art) : art;
+    // One art row lower: the 1.02 row step shows the sheet from four screen rows down.
+    Image placed(30, 30);
+    Paste(placed, art, 0, 1);
+    return facing == 3 ? FlipX(placed) : placed;
 }
 
 Image ZombieFrame(int facing, int step)
@@ -255,8 +258,9 @@ void MakeActorSprites(SpriteList& out)
     const int playerRows[3] = {0, 68, 136};
     out.push_back({"Player.png", Sheet(60, 200, playerRows, PlayerFrame)});
     // Enemies: 40 by 40 frames on a 133-pixel sheet, so that 0.3 of it is the sprite's 40 pixels; rows at
-    // v 0, 0.33 and 0.66, each frame two pixels below its row start to stay inside the shifted windows.
-    const int enemyRows[3] = {0, 44, 88};
+    // v 0, 0.33 and 0.66. The second row is also shown from 0.32 (after 0.99 steps past 1), so it starts a
+    // pixel early to stay inside both windows.
+    const int enemyRows[3] = {0, 43, 88};
     out.push_back({"zombie.png", Sheet(40, 133, enemyRows, ZombieFrame)});
     out.push_back({"SpiderSpriteSheet.png", Sheet(40, 133, enemyRows, SpiderFrame)});
 }

@@ -38,7 +38,8 @@ float Darkness(const ConeLevel& lv, float dx, float dy)
     const float angle = std::fabs(std::atan2(dy, dx)) * 180.0f / 3.14159265f;
     // The edges soften inwards, so nothing outside the cone's opening or beyond its reach is lit.
     const float soft = std::max(2.0f, half * 0.25f);
-    const float side = Smooth(half - soft, half, angle);
+    // Right at the lens the light is all around the torch, so the cone's point is not cut to nothing.
+    const float side = Smooth(half - soft, half, angle) * Smooth(4.0f, 12.0f, d);
     const float far = Smooth(lv.reach * 0.82f, lv.reach, d);
     // The light thins out with distance before its edge.
     const float falloff = 0.22f * (d / lv.reach) * (d / lv.reach);
