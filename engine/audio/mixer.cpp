@@ -53,12 +53,12 @@ void MixChannel(QXAudioChannelSlot& slot, float* mix, int frames)
             // Same rate: frames are copied one for one.
             int count =
                 static_cast<int>(std::min<std::uint64_t>(ready, static_cast<std::uint64_t>(frames - done)));
-            for (int i = 0; i < count; ++i)
-            {
-                const float* frame = ring + 2 * ((stream->readFrame + i) & mask);
-                mix[2 * (done + i)] += frame[0] * volume;
-                mix[2 * (done + i) + 1] += frame[1] * volume;
-            }
+            int at = static_cast<int>(stream->readFrame & mask);
+            count = std::min(count, kQXAudioRingFrames - at); // up to the ring's wrap; the rest next round
+            const float* from = ring + 2 * at;
+            float* to = mix + 2 * done;
+            for (int i = 0; i < 2 * count; ++i)
+                to[i] += from[i] * volume;
             stream->readFrame += static_cast<std::uint64_t>(count);
             done += count;
             continue;
