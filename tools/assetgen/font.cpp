@@ -29,7 +29,8 @@ const FaceQuery kFaces[7] = {
     {"DejaVu Sans Mono:style=Bold", "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf"},
 };
 
-// The file fontconfig picks for the pattern, when it is a DejaVu face; otherwise the usual install path.
+// The file fontconfig picks for the pattern when it is the very DejaVu file wanted (same file name, maybe
+// installed elsewhere); otherwise the usual install path.
 std::string FindFace(const FaceQuery& q)
 {
     std::string path = q.fallback;
@@ -41,11 +42,14 @@ std::string FindFace(const FaceQuery& q)
     FcResult res;
     FcPattern* match = FcFontMatch(nullptr, pat, &res);
     FcChar8* file = nullptr;
-    FcChar8* family = nullptr;
-    if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
-        FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
-        std::string(reinterpret_cast<char*>(family)).rfind("DejaVu", 0) == 0)
-        path = reinterpret_cast<char*>(file);
+    const std::string wanted = path.substr(path.rfind('/'));
+    if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+    {
+        const std::string found = reinterpret_cast<char*>(file);
+        if (found.size() >= wanted.size() &&
+            found.compare(found.size() - wanted.size(), wanted.size(), wanted) == 0)
+            path = found;
+    }
     if (match)
         FcPatternDestroy(match);
     FcPatternDestroy(pat);
@@ -122,7 +126,10 @@ void FontDone()
         f = nullptr;
     }
     if (gLib)
+    {
         FT_Done_FreeType(gLib);
+        FcFini();
+    }
     gLib = nullptr;
 }
 
@@ -184,7 +191,8 @@ void DrawText(Image& img, int x, int y, const std::string& text, const TextStyle
     else if (align == Align::Right)
         left = x - width;
     const int ox = left - pad * k, oy = y - (asc + pad) * k;
-    auto paint = [&](int dx, int dy, Rgba c) {
+    auto paint = [&](int dx, int dy, Rgba c)
+    {
         for (int j = 0; j < mask.Height(); ++j)
             for (int i = 0; i < mask.Width(); ++i)
             {

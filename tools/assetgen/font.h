@@ -29,7 +29,7 @@ enum class Align
 struct TextStyle
 {
     Face face = Face::Sans;
-    int px = 14;        // em height in source pixels
+    int px = 14; // em height in source pixels
     Rgba colour{255, 255, 255, 255};
     bool pixel = false; // one-bit glyphs instead of smooth coverage
     int scale = 1;      // whole-pixel enlargement of the rendered text

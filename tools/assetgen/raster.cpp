@@ -39,8 +39,8 @@ bool Encode(FILE* f, int w, int h, const std::vector<png_color>& colours, const 
     png_set_compression_level(png, 9);
     if (!colours.empty())
     {
-        png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                     PNG_FILTER_TYPE_DEFAULT);
+        png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_set_PLTE(png, info, colours.data(), int(colours.size()));
         if (!alphas.empty())
             png_set_tRNS(png, info, alphas.data(), int(alphas.size()), nullptr);
@@ -77,7 +77,8 @@ Rgba Shade(Rgba c, float k)
     return Rgba{Clamp8(c.r * k), Clamp8(c.g * k), Clamp8(c.b * k), c.a};
 }
 
-Image::Image(int w, int h, Rgba fill) : m_w(std::max(0, w)), m_h(std::max(0, h)), m_px(size_t(m_w) * m_h, fill)
+Image::Image(int w, int h, Rgba fill)
+    : m_w(std::max(0, w)), m_h(std::max(0, h)), m_px(size_t(m_w) * m_h, fill)
 {
 }
 

@@ -79,7 +79,8 @@ Image ContactSheet(const SpriteList& pictures, int scale, int maxSide)
     for (const Placed& p : placed)
     {
         Blit(sheet, p.pic, p.x, p.y);
-        StrokeRect(sheet, p.x - 1, p.y - 1, p.pic.Width() + 2, p.pic.Height() + 2, WithAlpha(Hex(0xff00ff), 120));
+        StrokeRect(sheet, p.x - 1, p.y - 1, p.pic.Width() + 2, p.pic.Height() + 2,
+                   WithAlpha(Hex(0xff00ff), 120));
         DrawText(sheet, p.x, p.y + p.pic.Height() + 12, p.label, st);
     }
     return sheet;

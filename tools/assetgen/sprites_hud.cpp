@@ -11,11 +11,11 @@ namespace
 Image BatteryFill()
 {
     Image img(190, 22);
-    const Rgba rows[22] = {pal::Glow,       pal::Glow,       pal::AmberLight, pal::AmberLight, pal::AmberLight,
-                           pal::AmberLight, pal::AmberLight, pal::Amber,      pal::Amber,      pal::Amber,
-                           pal::Amber,      pal::Amber,      pal::Amber,      pal::Amber,      pal::Amber,
-                           pal::Amber,      pal::Amber,      pal::AmberDeep,  pal::AmberDeep,  pal::AmberDeep,
-                           pal::AmberDeep,  pal::AmberDeep};
+    const Rgba rows[22] = {
+        pal::Glow,       pal::Glow,      pal::AmberLight, pal::AmberLight, pal::AmberLight, pal::AmberLight,
+        pal::AmberLight, pal::Amber,     pal::Amber,      pal::Amber,      pal::Amber,      pal::Amber,
+        pal::Amber,      pal::Amber,     pal::Amber,      pal::Amber,      pal::Amber,      pal::AmberDeep,
+        pal::AmberDeep,  pal::AmberDeep, pal::AmberDeep,  pal::AmberDeep};
     for (int y = 0; y < 22; ++y)
     {
         FillRect(img, 0, y, 95, 1, rows[y]);

@@ -21,8 +21,8 @@ struct ConeLevel
 };
 
 // Per level: the light table's opening and |far corner y| + 190.
-constexpr ConeLevel kLevels[5] = {{97.2f, 81 + 190}, {64.8f, 123 + 190}, {44.2f, 158 + 190},
-                                  {30.8f, 193 + 190}, {21.0f, 222 + 190}};
+constexpr ConeLevel kLevels[5] = {
+    {97.2f, 81 + 190}, {64.8f, 123 + 190}, {44.2f, 158 + 190}, {30.8f, 193 + 190}, {21.0f, 222 + 190}};
 
 float Smooth(float e0, float e1, float x)
 {

@@ -11,10 +11,10 @@ namespace
 {
 struct Quad
 {
-    float x, y;                        // world centre, camera at the origin
-    float w, h;                        // world size
-    float u1 = 1, v1 = 1;              // texture coordinates span 0..u1, 0..v1
-    float offU = 0, offV = 0;          // sprite-sheet offset
+    float x, y;               // world centre, camera at the origin
+    float w, h;               // world size
+    float u1 = 1, v1 = 1;     // texture coordinates span 0..u1, 0..v1
+    float offU = 0, offV = 0; // sprite-sheet offset
     float tint[4] = {1, 1, 1, 1};
 };
 
@@ -50,7 +50,8 @@ void DrawMask(Image& dst, const Image& masks, int level, float px, float py, flo
         for (int sx = 0; sx < dst.Width(); ++sx)
         {
             const float wx = sx + 0.5f - 400 - px, wy = 300 - (sy + 0.5f) - py;
-            const float lx = wx * std::cos(aim) + wy * std::sin(aim), ly = -wx * std::sin(aim) + wy * std::cos(aim);
+            const float lx = wx * std::cos(aim) + wy * std::sin(aim),
+                        ly = -wx * std::sin(aim) + wy * std::cos(aim);
             const int tx = int((lx + 1250) / 2500 * frame), ty = int((1250 - ly) / 2500 * frame);
             dst.Blend(sx, sy, masks.At(level * frame + tx, ty));
         }
@@ -134,7 +135,9 @@ Image MockGame(std::map<std::string, const Image*>& p, bool paused)
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
         {
-            const char* mark = (r == 1 && c == 1) ? "current.png" : (r == 1 && c == 0) ? "seen.png" : "unexplored.png";
+            const char* mark = (r == 1 && c == 1)   ? "current.png"
+                               : (r == 1 && c == 0) ? "seen.png"
+                                                    : "unexplored.png";
             Draw(img, *p[mark], {300 + (c - 1) * 20.0f, -200 - (r - 1) * 15.0f, 20, 15});
         }
     if (!paused)

@@ -26,7 +26,8 @@ void MakeLightSprites(SpriteList& out);
 void MakeHudSprites(SpriteList& out);
 /// Full-screen pictures, the pause layout, the front-end menu, its panels and every button.
 void MakeScreenSprites(SpriteList& out);
-/// The desktop icons (64, 128 and 256 pixels), drawn from the game's art; names are file names under Data/Icons.
+/// The desktop icons (64, 128 and 256 pixels), drawn from the game's art; names are file names under
+/// Data/Icons.
 void MakeIcons(SpriteList& out);
 
 /// Pictures made up from the others as the game would show them (menu with its buttons, pause menu,

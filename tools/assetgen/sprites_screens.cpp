@@ -41,8 +41,8 @@ TextStyle Label(int px = 18, Rgba colour = pal::Bone)
 
 // Pixel-art heading: one-bit serif glyphs enlarged by `scale`, a vertical two-colour gradient, a dark
 // outline and drop shadow, and optionally a soft halo.
-void Heading(Image& img, int cx, int baseline, const std::string& text, int px, int scale, Rgba top, Rgba bottom,
-             Rgba halo = pal::Clear)
+void Heading(Image& img, int cx, int baseline, const std::string& text, int px, int scale, Rgba top,
+             Rgba bottom, Rgba halo = pal::Clear)
 {
     TextStyle st;
     st.face = Face::SerifBold;
@@ -329,8 +329,8 @@ Image PauseLayout()
     DrawText(img, ScreenX(0), ScreenY(50) + 7, "Main Menu", Label(20), Align::Centre);
     DrawText(img, ScreenX(0), ScreenY(-25) + 7, "Exit", Label(20), Align::Centre);
     // A reminder of the controls along the bottom.
-    DrawText(img, 400, 560, "W A S D walk   -   mouse aims   -   click: light   -   Q / E: beam", Body(13, pal::BoneDim),
-             Align::Centre);
+    DrawText(img, 400, 560, "W A S D walk   -   mouse aims   -   click: light   -   Q / E: beam",
+             Body(13, pal::BoneDim), Align::Centre);
     return img;
 }
 
@@ -365,7 +365,8 @@ Image MenuBackground()
             const float edge = std::fabs(a) / 0.45f;
             float light = 0;
             if (edge < 1.0f && d < reach)
-                light = std::min(1.0f, (1.0f - edge * edge) * 2.0f) * std::min(1.0f, (1.0f - d / reach) * 2.5f);
+                light =
+                    std::min(1.0f, (1.0f - edge * edge) * 2.0f) * std::min(1.0f, (1.0f - d / reach) * 2.5f);
             light = std::max(light, 0.5f * (1.0f - std::min(1.0f, d / 40.0f)));
             // Light in a few steps, as the game's darkness is seen through the mask.
             const int level = int(light * 6.0f);
@@ -402,7 +403,7 @@ Image Menu()
     } labels[] = {{50, "Play"}, {-10, "Options"}, {-90, "How to play"}, {-150, "Credits"}, {-210, "Exit"}};
     for (const auto& l : labels)
     {
-        TextStyle st = Label(l.y == 50 ? 20 : 17);
+        TextStyle st = Label(l.y == 50 ? 20 : 15);
         st.face = Face::SansCondensedBold;
         DrawText(img, ScreenX(0), ScreenY(l.y) + 7, l.text, st, Align::Centre);
     }
@@ -472,12 +473,23 @@ Image HowToPlay()
     // Goal, right column.
     DrawText(img, 330, 86, "Goal", head);
     const char* goal[] = {
-        "Find the stairs: they lead",  "down one floor. Three floors.", "",
-        "The dark hides the dead.",    "Lure them into spike traps",    "and trap fire: it kills them.",
-        "",                            "Locked rooms open once their",  "enemies are dead and their",
-        "switches are lit: hold your", "light on a switch.",            "",
-        "The light drains its battery:", "pick up batteries on the way.", "",
-        "Light slows enemies. Spitters", "shoot from afar.",
+        "Find the stairs: they lead",
+        "down one floor. Three floors.",
+        "",
+        "The dark hides the dead.",
+        "Lure them into spike traps",
+        "and trap fire: it kills them.",
+        "",
+        "Locked rooms open once their",
+        "enemies are dead and their",
+        "switches are lit: hold your",
+        "light on a switch.",
+        "",
+        "The light drains its battery:",
+        "pick up batteries on the way.",
+        "",
+        "Light slows enemies. Spitters",
+        "shoot from afar.",
     };
     y = 106;
     for (const char* line : goal)

@@ -48,7 +48,8 @@ void Bricks(Image& img, int x0, int y0, int w, int h, int brickW, int brickH, Rn
                 FillRect(img, cx0, cy0, cx1 - cx0, cy1 - cy0, face);
                 FillRect(img, cx0, cy0, cx1 - cx0, 1, Shade(face, 1.15f));
                 if (rng.Unit() < 0.25f)
-                    img.Blend(cx0 + rng.Range(0, cx1 - cx0 - 1), cy0 + rng.Range(0, cy1 - cy0 - 1), pal::StoneDark);
+                    img.Blend(cx0 + rng.Range(0, cx1 - cx0 - 1), cy0 + rng.Range(0, cy1 - cy0 - 1),
+                              pal::StoneDark);
             }
         }
     }
@@ -135,7 +136,8 @@ Image DoorUp()
     FillRect(art, 6, 0, 18, 16, pal::Void);
     // Door leaf: planks, iron bands, a ring pull that catches the light.
     for (int p = 0; p < 4; ++p)
-        Bevel(art, 7 + p * 4, 1, 4, 14, p % 2 ? pal::Wood : Shade(pal::Wood, 0.9f), pal::WoodLight, pal::WoodDark);
+        Bevel(art, 7 + p * 4, 1, 4, 14, p % 2 ? pal::Wood : Shade(pal::Wood, 0.9f), pal::WoodLight,
+              pal::WoodDark);
     FillRect(art, 7, 4, 16, 1, pal::Iron);
     FillRect(art, 7, 11, 16, 1, pal::Iron);
     FillRect(art, 7, 5, 16, 1, Shade(pal::Iron, 0.6f));

@@ -67,15 +67,42 @@ bool RowClear(const Picture& pic, int row, int x0, int x1)
 TEST(Sprites, EveryPictureTheGameLoadsDecodes)
 {
     const char* files[] = {
-        "saferoom.png",   "door.png",          "wall.png",         "stairs.png",
-        "Player.png",     "zombie.png",        "SpiderSpriteSheet.png", "proj_.png",
-        "battery_.png",   "SpikeTrapSprite.png", "projectileTrap.png", "lightSwitchSprite.png",
-        "batteryFill.png", "batterybarsprite.png", "hp.png",       "current.png",
-        "seen.png",       "unexplored.png",    "12345.png",        "BLACK.png",
-        "win.png",        "lose.png",          "pauseLayout.png",  "blank.png",
-        "fullscreen.png", "volumebar.png",     "YES.png",          "NO.png",
-        "CONFIRM.png",    "RESUME.png",        "menu.png",         "mmoptions.png",
-        "closebutton.png", "Logo_Red.png",     "howToPlay.png",    "credits.png",
+        "saferoom.png",
+        "door.png",
+        "wall.png",
+        "stairs.png",
+        "Player.png",
+        "zombie.png",
+        "SpiderSpriteSheet.png",
+        "proj_.png",
+        "battery_.png",
+        "SpikeTrapSprite.png",
+        "projectileTrap.png",
+        "lightSwitchSprite.png",
+        "batteryFill.png",
+        "batterybarsprite.png",
+        "hp.png",
+        "current.png",
+        "seen.png",
+        "unexplored.png",
+        "12345.png",
+        "BLACK.png",
+        "win.png",
+        "lose.png",
+        "pauseLayout.png",
+        "blank.png",
+        "fullscreen.png",
+        "volumebar.png",
+        "YES.png",
+        "NO.png",
+        "CONFIRM.png",
+        "RESUME.png",
+        "menu.png",
+        "mmoptions.png",
+        "closebutton.png",
+        "Logo_Red.png",
+        "howToPlay.png",
+        "credits.png",
     };
     for (const char* f : files)
     {
@@ -94,10 +121,17 @@ TEST(Sprites, SheetsDivideIntoTheirFrames)
         const char* file;
         int across;
     } sheets[] = {
-        {"door.png", 4},        {"Player.png", 4},          {"zombie.png", 4},
-        {"SpiderSpriteSheet.png", 4}, {"12345.png", 5},     {"battery_.png", 2},
-        {"SpikeTrapSprite.png", 2}, {"projectileTrap.png", 2}, {"lightSwitchSprite.png", 2},
-        {"fullscreen.png", 2},  {"batteryFill.png", 2},
+        {"door.png", 4},
+        {"Player.png", 4},
+        {"zombie.png", 4},
+        {"SpiderSpriteSheet.png", 4},
+        {"12345.png", 5},
+        {"battery_.png", 2},
+        {"SpikeTrapSprite.png", 2},
+        {"projectileTrap.png", 2},
+        {"lightSwitchSprite.png", 2},
+        {"fullscreen.png", 2},
+        {"batteryFill.png", 2},
     };
     for (const auto& s : sheets)
     {
@@ -121,10 +155,10 @@ TEST(Sprites, FramesSitInsideTheirRowWindows)
     const struct
     {
         const char* file;
-        int spriteH;                 // world units the 0.3 (or 0.3-high) window is drawn at
-        float span;                  // v span of the sprite
-        int across;                  // columns
-        std::vector<float> offsets;  // v offsets the game writes
+        int spriteH;                // world units the 0.3 (or 0.3-high) window is drawn at
+        float span;                 // v span of the sprite
+        int across;                 // columns
+        std::vector<float> offsets; // v offsets the game writes
     } sheets[] = {
         // Player: rows advance by 0.34 and the row is reset once above 1, so 1.02 is shown too.
         {"Player.png", 60, 0.3f, 4, {0.0f, 0.34f, 0.68f, 1.02f}},
@@ -187,7 +221,8 @@ TEST(Sprites, FlashlightMasksMatchTheLightTable)
         const float reach = levels[k].cornerY + 190.0f;
         const float half = levels[k].openingDeg * 0.5f * 3.14159265f / 180.0f;
         // Alpha at a world offset from the player (y up).
-        auto alpha = [&](float d, float angle) {
+        auto alpha = [&](float d, float angle)
+        {
             const int x = int(std::floor(frame * 0.5f + d * std::cos(angle) / unitsPerTexel));
             const int y = int(std::floor(frame * 0.5f - d * std::sin(angle) / unitsPerTexel));
             return pic.Alpha(k * frame + x, y);
@@ -214,5 +249,6 @@ TEST(Sprites, UnlitMaskIsOpaqueBlack)
     const Picture pic = Load("BLACK.png");
     ASSERT_GT(pic.width, 0);
     for (size_t i = 0; i < pic.rgba.size(); i += 4)
-        ASSERT_EQ(pic.rgba[i] | pic.rgba[i + 1] | pic.rgba[i + 2] | (255 - pic.rgba[i + 3]), 0) << "pixel " << i / 4;
+        ASSERT_EQ(pic.rgba[i] | pic.rgba[i + 1] | pic.rgba[i + 2] | (255 - pic.rgba[i + 3]), 0)
+            << "pixel " << i / 4;
 }
