@@ -1,0 +1,137 @@
+// Level data: the text of a level's room map and hurdle list turned into a grid of cell codes and a list
+// of hurdle triples, or refused with the line and the fault. Also the grid's geometry (cell centres,
+// neighbours, door and hurdle positions) in world units. Pure: no graphics and no game objects, so the
+// game and the level checker read and lay out levels with the same code.
+// Depends on the standard library and the engine's QXVec2 record (no math functions).
+//
+// Both files are whitespace-separated decimal integers; line breaks carry no meaning except for naming
+// the line of a fault. Values after the last cell, or after the last triple, are never read.
+#pragma once
+
+#include "engine/math/vector2.h"
+
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <vector>
+
+/// Largest number of rows, and of columns, a room map may have.
+constexpr std::uint32_t kMaxGridSide = 64;
+/// Largest number of hurdles a hurdle list may declare (the six counts added up).
+constexpr std::uint32_t kMaxHurdles = 4096;
+
+/// Room size, world units: one room is one 800 by 600 screen.
+constexpr float kRoomWidth = 800.0f;
+constexpr float kRoomHeight = 600.0f;
+/// World units per hurdle offset step: x steps to the right, y steps up.
+constexpr float kHurdleStepX = 80.0f;
+constexpr float kHurdleStepY = 60.0f;
+
+/// The four cell codes of a room map.
+enum CellCode : std::int32_t
+{
+    kCellOrdinary = 0,
+    kCellSafe = 1,
+    kCellStart = 4,
+    kCellLocked = 10,
+};
+
+/// Hurdle kinds in the order of the hurdle list's six counts.
+enum HurdleKind : int
+{
+    kHurdleWalker = 0,
+    kHurdleSpitter,
+    kHurdleSpikeTrap,
+    kHurdleProjectileTrap,
+    kHurdleBattery,
+    kHurdleSwitch,
+    kHurdleKindCount
+};
+
+/// Door directions, also the wall of its room a door stands on.
+enum DoorDirection : std::int32_t
+{
+    kDoorUp = 0,
+    kDoorRight = 1,
+    kDoorDown = 2,
+    kDoorLeft = 3,
+};
+
+/// Why a level file was refused: the line (counted from 1) and the fault in words.
+struct LevelFault
+{
+    std::uint32_t line = 0;
+    std::string what;
+};
+
+/// A room map as read: the cell codes row by row, each row left to right.
+struct RoomMap
+{
+    std::uint32_t rows = 0;
+    std::uint32_t cols = 0;
+    std::vector<std::int32_t> cells; // rows * cols codes, row-major
+    bool hasStart = false;           // some cell has code 4
+    std::uint32_t startRow = 0;      // of the last code-4 cell in row-major order
+    std::uint32_t startCol = 0;
+};
+
+/// One hurdle: room number counted from 1 in row-major cell order, and offsets in hurdle steps.
+struct HurdleTriple
+{
+    std::int32_t room = 0;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+
+/// A hurdle list as read: the six counts and every triple, kind by kind in count order.
+struct HurdleList
+{
+    std::uint32_t counts[kHurdleKindCount] = {};
+    std::vector<HurdleTriple> hurdles;
+};
+
+/// Words for a hurdle kind ("walking enemy", ..., "light switch"); "hurdle" for anything else.
+const char* HurdleKindName(int kind);
+
+/// The kind of hurdle number index (from 0, in file order) under the given counts; kHurdleKindCount when
+/// index is past the last hurdle.
+int HurdleKindAt(const std::uint32_t (&counts)[kHurdleKindCount], std::uint32_t index);
+
+/// Reads a room map from in into *map. Refused (false, *fault filled, *map left empty) when the file
+/// ends early, holds something other than a decimal number where one is due, a negative size, 0 rows or
+/// columns, more than kMaxGridSide of either, a code other than 0, 1, 4 and 10, or no more than
+/// stairsCell cells (the stairs stand on cell stairsCell, counted from 0).
+bool ParseRoomMap(std::istream& in, std::uint32_t stairsCell, RoomMap* map, LevelFault* fault);
+
+/// Reads a hurdle list from in into *list for a grid of cellCount cells. Counts and values missing at
+/// the end of the file count as 0. Refused (false, *fault filled, *list left empty) when something other
+/// than a decimal number stands where one is due, a count is negative, the counts add up to more than
+/// kMaxHurdles, or a triple's room is not 1 to cellCount.
+bool ParseHurdleList(std::istream& in, std::uint32_t cellCount, HurdleList* list, LevelFault* fault);
+
+/// "file, line N: fault".
+std::string FormatLevelFault(const std::string& file, const LevelFault& fault);
+
+/// The level's two file paths for game state 2, 3 or 4 ("Data\Levels\Level_N.txt" and
+/// "Data\Levels\Level_N_Hurdles.txt", backslashes as the game writes them); false for any other state,
+/// leaving both strings unchanged.
+bool LevelFilePaths(int state, std::string* mapPath, std::string* hurdlesPath);
+
+/// The cell (from 0, row-major) the stairs stand on in game state 2, 3 or 4: 3, 16 or 8; 0 otherwise.
+std::uint32_t StairsCell(int state);
+
+/// World centre of every cell, row-major: x = (column - startCol) * 800, y = -(row - startRow) * 600.
+std::vector<QXVec2> CellCentres(std::uint32_t rows, std::uint32_t cols, float startRow, float startCol);
+
+/// Whether cell k of a rows by cols grid has a neighbour in direction dir (a DoorDirection), which is
+/// then written to *neighbour. False for a direction outside 0 to 3.
+bool CellNeighbour(std::uint32_t rows, std::uint32_t cols, std::uint32_t k, std::int32_t dir,
+                   std::uint32_t* neighbour);
+
+/// Offset of a door from its room's centre, world units: up (0, 264), right (352, 0), down (0, -261),
+/// left (-352, 0). False for a direction outside 0 to 3 (offset left unchanged).
+bool DoorOffset(std::int32_t dir, float* dx, float* dy);
+
+/// The directions of the doors of cell k in the order they are built (left, right, up, down), each only
+/// where the neighbour exists.
+std::vector<std::int32_t> CellDoors(std::uint32_t rows, std::uint32_t cols, std::uint32_t k);
