@@ -228,6 +228,8 @@ Stereo Render(const Piece& p)
                     AddWrapped(pulse, Thump(62.0f, 41.0f, 0.11f, 1.0f), hit, p.pulseGain, true);
                     AddWrapped(pulse, Thump(55.0f, 38.0f, 0.09f, 1.0f), hit + Frames(0.24f),
                                0.65f * p.pulseGain, true);
+                    // An octave-up knock, so the beat carries on small speakers too.
+                    AddWrapped(pulse, Thump(130.0f, 85.0f, 0.04f, 1.0f), hit, 0.3f * p.pulseGain, true);
                 }
             }
         }
@@ -371,7 +373,7 @@ Piece LevelPiece(int level)
     }
     else
     {
-        // B locrian clusters over a tritone drone; the heart beats twice as fast.
+        // B locrian clusters over a low drone; the heart beats on every beat.
         p.bpm = 50;
         p.bars = 12;
         p.chords = {{35, {47, 50, 53, 54}}, {36, {48, 52, 55, 59}}, {35, {47, 50, 53, 56}},

@@ -4,8 +4,9 @@
 // samples, so regenerated sound files come out identical.
 //
 // Loops: a Stereo buffer can be treated as one period of a loop. AddWrapped adds a note's samples
-// modulo the loop length, and the Process* bus effects run the loop several times and keep the last
-// pass, so a note or an echo that rings past the end reappears at the start and the wrap has no seam.
+// modulo the loop length, and ReverbWet and EchoWet with loop set run the loop several times and keep
+// the last pass, so a note or an echo that rings past the end reappears at the start and the wrap has
+// no seam.
 #pragma once
 
 #include <cstddef>
