@@ -54,26 +54,29 @@ int QXAudioSystemGetNumDrivers(QXAudioSystem* system, int* count);
 /// Opens the device at 44100 Hz, stereo, signed 16-bit, with maxChannels (1 to 32) channels; with
 /// QX_AUDIO_INIT_NO_OUTPUT no device is opened. Init again only after QXAudioSystemClose.
 int QXAudioSystemInit(QXAudioSystem* system, int maxChannels, unsigned flags);
-/// Once per frame from the game thread: retires channels whose streams have ended.
+/// Once per frame from the game thread: retires channels whose streams have ended, tops up every playing
+/// stream's decoded frames and prints the one console line of a stream whose decoding failed.
 int QXAudioSystemUpdate(QXAudioSystem* system);
 /// Stops every channel and closes the device; streams stay valid until released.
 int QXAudioSystemClose(QXAudioSystem* system);
-/// Closes the system if needed and frees it and every stream it still holds.
+/// Closes the system if needed and frees it and every stream it still holds (pointers to those streams
+/// dangle afterwards, so owners release their streams first).
 int QXAudioSystemRelease(QXAudioSystem* system);
 /// The mixing entry point of a system initialised with QX_AUDIO_INIT_NO_OUTPUT: writes the next frames
 /// frames (interleaved left, right; 2 * frames samples into out, which the caller owns), exactly what a
 /// device would have played. Refused (QX_AUDIO_ERR_INVALID_PARAM) on a system that has a device.
 int QXAudioSystemMix(QXAudioSystem* system, short* out, int frames);
 
-/// Opens path (backslashes allowed) as a stream in *stream. A missing, truncated or non-Ogg file still
-/// gives a stream, one that plays silence, prints one console line naming the file and returns
-/// QX_AUDIO_ERR_FILE. Any sample rate and channel count plays (mono on both sides, other rates
+/// Opens path (backslashes allowed) as a stream in *stream. A missing, empty or non-Ogg file, or one cut
+/// short inside its headers, still gives a stream, one that plays silence, prints one console line naming
+/// the file and returns QX_AUDIO_ERR_FILE; a file damaged or cut short in its audio plays what is intact
+/// and then ends. Any sample rate and channel count plays (mono on both sides, other rates
 /// resampled). On a system that is not initialised *stream is null (QX_AUDIO_ERR_NOT_READY).
 /// The stream belongs to the system; release it with QXAudioStreamRelease.
 int QXAudioCreateStream(QXAudioSystem* system, const char* path, unsigned mode, QXAudioStream** stream);
 /// Replaces the stream's mode flags (QX_AUDIO_MODE_LOOP_NORMAL makes it loop).
 int QXAudioStreamSetMode(QXAudioStream* stream, unsigned mode);
-/// Stops any channel playing the stream, closes the file and frees the stream.
+/// Stops any channel playing the stream, closes the file and frees the stream, exactly once.
 int QXAudioStreamRelease(QXAudioStream* stream);
 
 /// Plays stream from its start on a free channel (channelIndex QX_AUDIO_CHANNEL_FREE, or that channel

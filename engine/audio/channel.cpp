@@ -73,6 +73,7 @@ int QXAudioPlay(QXAudioSystem* system, int channelIndex, QXAudioStream* stream, 
     }
     QXAudioStreamRestart(stream);
     QXAudioStreamFill(stream);
+    QXAudioStreamReportFailure(stream);
 
     int index = channelIndex;
     if (index == QX_AUDIO_CHANNEL_FREE)
@@ -93,7 +94,6 @@ int QXAudioPlay(QXAudioSystem* system, int channelIndex, QXAudioStream* stream, 
     slot.paused = paused;
     stream->slot = index;
     QXAudioUnlock(system);
-    QXAudioStreamReportFailure(stream);
     *channel = MakeHandle(system, index);
     return QX_AUDIO_OK;
 }

@@ -123,20 +123,26 @@ int QXAudioSystemUpdate(QXAudioSystem* system)
         return QX_AUDIO_ERR_INVALID_PARAM;
     if (!system->ready)
         return QX_AUDIO_ERR_NOT_READY;
+    // A playing stream's failure flag is the mixer's to set, so it is read under the lock; the line is
+    // printed after the lock is given back.
+    QXAudioStream* failed[QX_AUDIO_MAX_CHANNELS];
+    int failedCount = 0;
     QXAudioLock(system);
     for (int i = 0; i < system->channelCount; ++i)
     {
         QXAudioChannelSlot& slot = system->channels[i];
         if (!slot.stream)
             continue;
+        if (!slot.finished)
+            QXAudioStreamFill(slot.stream);
+        if (slot.stream->failed && !slot.stream->failureReported)
+            failed[failedCount++] = slot.stream;
         if (slot.finished)
             QXAudioRetireChannel(system, i);
-        else
-            QXAudioStreamFill(slot.stream);
     }
     QXAudioUnlock(system);
-    for (QXAudioStream* stream : system->streams)
-        QXAudioStreamReportFailure(stream);
+    for (int i = 0; i < failedCount; ++i)
+        QXAudioStreamReportFailure(failed[i]);
     return QX_AUDIO_OK;
 }
 
