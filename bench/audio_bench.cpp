@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -19,10 +20,23 @@ namespace
 
 constexpr int kFrameSpan = QX_AUDIO_RATE / 60; // output frames of one 60 Hz game frame
 
-// A three-minute file, encoded once per run.
+std::string gPaths[2];
+
+void RemoveMusicFiles()
+{
+    for (const std::string& path : gPaths)
+    {
+        if (!path.empty())
+            std::remove(path.c_str());
+    }
+}
+
+// A file of seconds length (10 or 180), encoded once per run and removed at exit.
 const std::string& MusicFile(long seconds)
 {
-    static std::string paths[2];
+    std::string* paths = gPaths;
+    if (paths[0].empty() && paths[1].empty())
+        std::atexit(RemoveMusicFiles);
     std::string& path = paths[seconds > 60 ? 1 : 0];
     if (path.empty())
     {
