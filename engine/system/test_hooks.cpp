@@ -109,6 +109,7 @@ bool WritePng(const char* path, int width, int height, const std::vector<unsigne
 
 void QXTestHooksInit()
 {
+    QXInputUseScript(nullptr);
     const char* script = std::getenv("QX_INPUT_SCRIPT");
     if (script && *script)
     {

@@ -1,0 +1,96 @@
+// Full screen and real device input under Xvfb (1920 by 1080). These move the one pointer and own the
+// keyboard focus of the shared X server, so they run alone (the "serial" in the name).
+#include "tests/support/gl_environment.h"
+#include "tests/support/x_desktop.h"
+
+#include "engine/system/gl_context.h"
+#include "engine/system/input.h"
+#include "engine/system/system.h"
+
+#include <GL/glew.h>
+#include <SDL.h>
+
+#include <string>
+
+namespace
+{
+// Polls the devices until done() holds; false when it never did within about two seconds.
+template <typename F> bool PollUntil(F done)
+{
+    for (int i = 0; i < 200; ++i)
+    {
+        QXSysUpdate();
+        QXInputUpdate();
+        if (done())
+            return true;
+        SDL_Delay(10);
+    }
+    return false;
+}
+
+TEST(DesktopGlTest, FullScreenCoversTheScreenAndWindowedComesBack)
+{
+    for (int round = 0; round < 2; ++round) // twice in a row is the same as once
+    {
+        SCOPED_TRACE(round);
+        QXToggleFullScreen(true);
+        QXTestPumpEvents();
+        EXPECT_FLOAT_EQ(gQXScaleX, 2.4f);
+        EXPECT_FLOAT_EQ(gQXScaleY, 1.8f);
+        QXTestExpectClientArea(0, 0, 1920, 1080);
+    }
+    EXPECT_TRUE(SDL_GetWindowFlags(gQXWindowHandle) & SDL_WINDOW_BORDERLESS);
+
+    // The drawable really is the whole screen: a clear reaches its far corner.
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    QXSysGLSwap(gQXWindowHandle); // the context takes up a new window size at a swap
+    glClear(GL_COLOR_BUFFER_BIT);
+    auto corner = QXTestReadPixel(1919, 1079);
+    EXPECT_EQ(corner[0], 255);
+    EXPECT_EQ(corner[1], 0);
+
+    // The centre of the screen is the centre of the design-size window.
+    QXTestShell("xdotool mousemove 960 540");
+    EXPECT_TRUE(PollUntil([] { return gQXCursorX == 960 && gQXCursorY == 540; }));
+    int x = 0, y = 0;
+    QXInputGetCursorPosition(&x, &y);
+    EXPECT_EQ(x, 400);
+    EXPECT_EQ(y, 300);
+
+    QXToggleFullScreen(false);
+    QXTestPumpEvents();
+    EXPECT_FLOAT_EQ(gQXScaleX, 1.0f);
+    EXPECT_FLOAT_EQ(gQXScaleY, 1.0f);
+    QXTestExpectClientArea(560, 240, 800, 600);
+    EXPECT_FALSE(SDL_GetWindowFlags(gQXWindowHandle) & SDL_WINDOW_BORDERLESS);
+}
+
+TEST(DesktopGlTest, DevicesReachTheSnapshotsByVirtualKeyCode)
+{
+    QXInputReset();
+    QXTestShell("xdotool mousemove 683 285"); // client pixel (123, 45) of the window at (560, 240)
+    ASSERT_TRUE(PollUntil([] { return gQXCursorX == 123 && gQXCursorY == 45; }))
+        << gQXCursorX << "," << gQXCursorY;
+
+    struct Case
+    {
+        const char* down;
+        const char* up;
+        std::uint8_t code;
+    } cases[] = {
+        {"keydown w", "keyup w", 0x57},           {"keydown Return", "keyup Return", 0x0D},
+        {"keydown Escape", "keyup Escape", 0x1B}, {"keydown shift", "keyup shift", 0x10},
+        {"keydown F5", "keyup F5", 0x74},         {"keydown 7", "keyup 7", 0x37},
+        {"mousedown 1", "mouseup 1", 0x01},       {"mousedown 3", "mouseup 3", 0x02},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.down);
+        QXTestShell(std::string("xdotool ") + c.down);
+        EXPECT_TRUE(PollUntil([&] { return QXInputCheckCurr(c.code); }));
+        QXTestShell(std::string("xdotool ") + c.up);
+        EXPECT_TRUE(PollUntil([&] { return !QXInputCheckCurr(c.code); }));
+        EXPECT_TRUE(QXInputCheckReleased(c.code));
+    }
+}
+} // namespace

@@ -1,0 +1,26 @@
+// The X desktop around the test window, read from the X server itself through xdotool (not from SDL's
+// own idea of the window), for tests that check placement or drive real pointer and key events.
+// Depends on the system layer's window, GoogleTest and the xdotool program.
+#pragma once
+
+#include <string>
+
+struct QXTestGeometry
+{
+    int x = -1, y = -1, width = -1, height = -1; // screen pixels of the client area
+};
+
+/// Runs a shell command and returns what it printed on stdout.
+std::string QXTestShell(const std::string& command);
+
+/// X window id of gQXWindowHandle, 0 when it has none.
+unsigned long QXTestXWindowId();
+
+/// Position and size of the window's client area as the X server has it.
+QXTestGeometry QXTestXGeometry();
+
+/// Lets the X server and SDL settle: a few rounds of short sleeps and event dispatch.
+void QXTestPumpEvents();
+
+/// Expects the X server's client area and the GL drawable at (x, y), width by height screen pixels.
+void QXTestExpectClientArea(int x, int y, int width, int height);
