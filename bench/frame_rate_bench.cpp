@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -84,6 +85,10 @@ void BM_PacedFrames(benchmark::State& state)
         state.counters["frame_sd_us"] = spread * 1e6;
         state.counters["frame_max_us"] = hi * 1e6;
         state.counters["over_limit_mean_us"] = (mean - 1.0 / 60.0) * 1e6;
+        std::vector<double> sorted = measured;
+        std::sort(sorted.begin(), sorted.end());
+        state.counters["over_limit_median_us"] = (sorted[sorted.size() / 2] - 1.0 / 60.0) * 1e6;
+        state.counters["over_limit_p99_us"] = (sorted[sorted.size() * 99 / 100] - 1.0 / 60.0) * 1e6;
         MeanAndSpread(wall, &mean, &spread, &lo, &hi);
         state.counters["wall_mean_us"] = mean * 1e6;
         state.counters["wall_sd_us"] = spread * 1e6;
