@@ -266,7 +266,7 @@ bool ParseHurdleList(std::istream& in, std::uint32_t cellCount, HurdleList* list
         if (r == NumberResult::kEnd)
             ended = true;
         else if (r != NumberResult::kOk)
-            return Refuse(fault, reader.Fault(r, std::string("the number of ") + HurdleKindName(kind) + "s"));
+            return Refuse(fault, reader.Fault(r, std::string("the ") + HurdleKindName(kind) + " count"));
         total += read.counts[kind];
     }
     if (total > kMaxHurdles)
