@@ -1,17 +1,312 @@
+// LevelOne's lifecycle (Load, CreateObjects, Initialize, Free, Unload), the frame's input and update
+// order, and the level exit. Drawing is in gameplay_draw.cpp.
 #include "game/gameplay/level_one.h"
 
-void LevelOne::Load() {}
+#include "game/game_state.h"
+#include "game/gameplay/flashlight.h"
+#include "game/gameplay/gameplay_trace.h"
+#include "game/gameplay/player_control.h"
+#include "game/gameplay/projectiles.h"
+#include "game/gameplay/traps_switches.h"
+#include "game/level/minimap.h"
+#include "game/objects/enemy.h"
+#include "game/objects/item.h"
+#include "game/objects/player.h"
+#include "game/objects/projectile.h"
+#include "game/objects/sound_clip.h"
+#include "game/objects/sprite.h"
+#include "game/objects/templates.h"
+#include "game/objects/win_obj.h"
 
-void LevelOne::Initialize() {}
+#include "engine/audio/audio.h"
+#include "engine/graphics/camera.h"
+#include "engine/system/input.h"
 
-void LevelOne::HandleInput() {}
+#include <cmath>
 
-void LevelOne::Update() {}
+namespace
+{
+const std::uint8_t kKeyEscape = 0x1B;
 
-void LevelOne::Draw() {}
+const int kSoundChannels = 32;
 
-void LevelOne::Free() {}
+// How close (world units, on each axis) the player must stand to the stairs.
+const float kStairsReach = 50.0f;
+// Frames of the win sequence on the stairs.
+const std::int32_t kStairsCountdown = 200;
+// Where Initialize puts the volume knob, world units from the camera.
+const float kVolumeKnobStartX = -9.0f;
 
-void LevelOne::Unload() {}
+bool IsEnemy(const GameObject* o)
+{
+    return o->m_type == "Enemy" || o->m_type == "EnemyWithProjectile";
+}
 
-void LevelOne::CreateObjects() {}
+bool OutsideWorldWindow(const QXVec2& p)
+{
+    return p.x < gQXWinMinX || p.x > gQXWinMaxX || p.y < gQXWinMinY || p.y > gQXWinMaxY;
+}
+
+// The collider at the object's position, from its sprite's bounds.
+void PlaceCollider(GameObject* o)
+{
+    const QXVec2 p = o->m_transform->m_position;
+    const SpriteBounds& b = o->m_sprite->m_bounds;
+    o->m_collider->m_min = {p.x + b.minX, p.y + b.minY};
+    o->m_collider->m_max = {p.x + b.maxX, p.y + b.maxY};
+}
+
+// The music from its beginning: started paused, paused again, then played afresh.
+void RestartMusic(SoundClip* music)
+{
+    QXAudioPlay(music->m_system, QX_AUDIO_CHANNEL_FREE, music->m_fmodSound, true, &music->m_channel);
+    QXAudioChannelSetVolume(music->m_channel, gVolume);
+    QXAudioChannelSetPaused(music->m_channel, false);
+    QXAudioChannelSetVolume(music->m_channel, gVolume);
+    QXAudioChannelSetPaused(music->m_channel, true);
+    QXAudioPlay(music->m_system, QX_AUDIO_CHANNEL_FREE, music->m_fmodSound, false, &music->m_channel);
+    QXAudioChannelSetVolume(music->m_channel, gVolume);
+    QXAudioChannelSetPaused(music->m_channel, false);
+}
+} // namespace
+
+Player* LevelOne::GetPlayer() const
+{
+    return m_objects.size() > kSlotPlayer ? static_cast<Player*>(m_objects[kSlotPlayer]) : nullptr;
+}
+
+Flashlight* LevelOne::GetFlashlight() const
+{
+    return m_objects.size() > kSlotFlashlight ? static_cast<Flashlight*>(m_objects[kSlotFlashlight])
+                                              : nullptr;
+}
+
+WinObj* LevelOne::GetStairs() const
+{
+    return m_objects.size() > kSlotStairs ? static_cast<WinObj*>(m_objects[kSlotStairs]) : nullptr;
+}
+
+Minimap* LevelOne::GetMinimap() const
+{
+    return m_objects.size() > kSlotMinimap ? static_cast<Minimap*>(m_objects[kSlotMinimap]) : nullptr;
+}
+
+void LevelOne::Load()
+{
+    // Only the creation and the driver count are examined: without either the level runs silently.
+    m_soundSystem = nullptr;
+    if (QXAudioSystemCreate(&m_soundSystem) == QX_AUDIO_OK)
+    {
+        int drivers = 0;
+        QXAudioSystemGetNumDrivers(m_soundSystem, &drivers);
+        if (drivers != 0)
+            QXAudioSystemInit(m_soundSystem, kSoundChannels, QX_AUDIO_INIT_NORMAL);
+    }
+
+    BuildLevelPaths();
+    CreateObjects();
+    GameplayTraceAttach(this);
+    if (!ReadRoomMap())
+    {
+        RefuseLevel();
+        return;
+    }
+    CreateProjectilePool();
+    m_firstHurdle = BuildDoors();
+    m_hurdleValueCount = ReadHurdles();
+    if (LevelRefused())
+        RefuseLevel();
+}
+
+void LevelOne::RefuseLevel()
+{
+    // The loop still calls Initialize, which leaves a refused level alone, and then runs no frame.
+    gNextState = Menu;
+}
+
+void LevelOne::CreateObjects()
+{
+    m_objects.insert(m_objects.end(), m_slotCount, nullptr);
+    CreateGameplayTemplates(m_objects, m_soundSystem, gCurrentState);
+    m_objects[kSlotFlashlight] = new Flashlight;
+    m_objects[kSlotMinimap] = new Minimap;
+}
+
+void LevelOne::Initialize()
+{
+    if (LevelRefused())
+        return;
+
+    if (gFadeMode == FadeOut)
+        m_fadeAlpha = 1.0f;
+    else if (gFadeMode == FadeIn)
+        m_fadeAlpha = 0.0f;
+    m_paused = false;
+    QXGfxSetCamPosition(0.0f, 0.0f);
+
+    RestartMusic(m_objects[kSlotTrapRoom]->m_sound);
+    m_objects[kSlotVolumeBtn]->m_transform->m_position.x = kVolumeKnobStartX;
+
+    std::uint32_t counted = 0;
+    for (std::uint32_t i = m_slotCount; i < m_objects.size(); ++i)
+    {
+        GameObject* o = m_objects[i];
+        PlaceRoom(i);
+        PlaceDoor(i);
+        if (o->m_type == "Projectile")
+            ParkProjectile(static_cast<Projectile*>(o));
+        if (IsEnemy(o))
+        {
+            EnemyReset(static_cast<Enemy*>(o), &gVolume);
+            ++counted;
+        }
+        if (o->m_type == "Switch")
+            ++counted;
+    }
+    // A fresh list each time: the one of the run before is released here, not kept beside it.
+    m_pending.assign(counted, 0);
+    m_pendingCount = counted;
+
+    PlaceHurdles(&m_firstHurdle, &m_hurdleValueCount);
+
+    std::uint32_t next = 0;
+    for (std::uint32_t i = m_slotCount; i < m_objects.size(); ++i)
+    {
+        const GameObject* o = m_objects[i];
+        if (IsEnemy(o) || o->m_type == "Switch")
+            m_pending[next++] = static_cast<std::int32_t>(o->m_room);
+    }
+
+    GetStairs()->m_transform->m_position = StairsCentre();
+    GetPlayer()->PlayerReset();
+    Minimap* minimap = GetMinimap();
+    minimap->Build(m_rows * m_cols, m_roomCentres);
+    minimap->Reset(m_map, m_rows, m_cols);
+}
+
+void LevelOne::HandleInput()
+{
+    if (QXInputCheckTriggered(kKeyEscape))
+        m_paused = !m_paused;
+    if (m_paused || GetStairs()->m_reached)
+    {
+        PauseMenuInput();
+        return;
+    }
+    Player* player = GetPlayer();
+    PlayerInputStep(player);
+    if (player->m_battery > 0.0f)
+        GetFlashlight()->InputStep();
+    else
+        GetFlashlight()->LightOut();
+}
+
+void LevelOne::Update()
+{
+    if (!m_paused)
+    {
+        LevelExitCheck();
+
+        Player* player = GetPlayer();
+        Flashlight* light = GetFlashlight();
+        const bool reached = GetStairs()->m_reached;
+        for (std::size_t i = m_slotCount; i < m_objects.size(); ++i)
+        {
+            GameObject* o = m_objects[i];
+            if (o->IsHidden())
+                continue;
+            const bool projectile = o->m_type == "Projectile";
+            // Only the current room is live; pool projectiles are stepped wherever they are.
+            if (!projectile && OutsideWorldWindow(o->m_transform->m_position))
+                continue;
+
+            if (o->m_collider)
+                PlaceCollider(o);
+            if (projectile)
+                ProjectileStep(static_cast<Projectile*>(o));
+            else if (o->m_type == "Switch")
+                light->LightTest(player, o, m_pending.data(), m_pendingCount);
+            else if (IsEnemy(o))
+                EnemyStep(static_cast<Enemy*>(o));
+            else if (o->m_type == "TrapWithProjectile")
+                TrapFiringStep(static_cast<Item*>(o), player, m_objects, m_slotCount);
+
+            PlaceCollider(player);
+            if (!reached)
+                PlayerInteraction(o);
+        }
+
+        PlayerMovementStep(player);
+        ClampPlayerToRoom(player);
+        light->AimAndDrain(player);
+    }
+    PauseMenuLayout();
+    QXAudioSystemUpdate(m_soundSystem);
+}
+
+void LevelOne::LevelExitCheck()
+{
+    const QXVec2 p = GetPlayer()->m_transform->m_position;
+    WinObj* stairs = GetStairs();
+    const QXVec2 s = stairs->m_transform->m_position;
+    if (std::fabs(p.x - s.x) > kStairsReach || std::fabs(p.y - s.y) > kStairsReach)
+        return;
+    --stairs->m_countdown;
+    stairs->m_reached = true;
+    if (stairs->m_countdown == 0)
+        gFadeMode = FadeOut;
+}
+
+void LevelOne::LevelAdvance()
+{
+    GetStairs()->m_countdown = kStairsCountdown;
+    QXGfxSetCamPosition(0.0f, 0.0f);
+    if (gNextState == Level1)
+        gNextState = Level2;
+    else if (gNextState == Level2)
+        gNextState = Level3;
+    else if (gNextState == Level3)
+        gNextState = Menu;
+}
+
+void LevelOne::Free()
+{
+    GetPlayer()->m_transform->m_position = {0.0f, 0.0f};
+    for (std::size_t i = m_slotCount; i < m_objects.size(); ++i)
+        m_objects[i]->m_transform->m_position = {0.0f, 0.0f};
+    for (GameObject* o : m_objects)
+    {
+        if (o && o->m_sound)
+            QXAudioChannelStop(o->m_sound->m_channel);
+    }
+    GetMinimap()->Clear();
+    gFadeMode = FadeIn;
+}
+
+void LevelOne::Unload()
+{
+    GameplayTraceAttach(nullptr);
+
+    delete m_objects[kSlotPlayer];
+    m_objects[kSlotPlayer] = nullptr;
+    delete m_objects[kSlotFlashlight];
+    m_objects[kSlotFlashlight] = nullptr;
+    delete m_objects[kSlotMinimap];
+    m_objects[kSlotMinimap] = nullptr;
+    // Copies first: they share the templates' sprites and sounds, which the templates release.
+    for (std::size_t i = m_slotCount; i < m_objects.size(); ++i)
+        delete m_objects[i];
+    for (std::size_t i = 0; i < m_slotCount && i < m_objects.size(); ++i)
+        delete m_objects[i];
+    m_objects.clear();
+
+    // Emptied, not only released: a later Load whose map is missing finds no grid of this level.
+    FreeLevelData();
+    m_pending.clear();
+    m_pending.shrink_to_fit();
+    m_pendingCount = 0;
+
+    QXAudioSystemClose(m_soundSystem);
+    QXAudioSystemRelease(m_soundSystem);
+    m_soundSystem = nullptr;
+}

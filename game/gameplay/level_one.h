@@ -1,5 +1,12 @@
 // LevelOne: the gameplay state that serves all three levels; overrides every operation of Level.
-// Depends on Level.
+// Load builds the object table (fixed slots 0 to 127, then one room per cell, the 20 projectiles, the
+// doors and the hurdles), Initialize places everything and starts the music, and one frame runs
+// HandleInput, Update and Draw, each calling its steps in a fixed order, one function per step.
+// Depends on Level, the level files and rooms (game/level), the game objects and the gameplay steps
+// (player control, projectiles, traps and switches, flashlight, heads-up display).
+//
+// Ownership: the table owns every object in it from Load to Unload (see Level); m_pending is rebuilt by
+// every Initialize and emptied by Unload.
 #pragma once
 
 #include "game/level.h"
@@ -9,6 +16,12 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+class Enemy;
+class Flashlight;
+class Minimap;
+class Player;
+class WinObj;
 
 class LevelOne : public Level
 {
@@ -21,6 +34,48 @@ class LevelOne : public Level
     void Free() override;
     void Unload() override;
     void CreateObjects() override;
+
+    // ---- Gameplay lifecycle, frame order and level exit (game/gameplay) ----
+    /// The level exit, every unpaused Update: within 50 world units of the stairs on both axes the
+    /// stairs' countdown falls by one frame and they count as reached; at 0 the fade-out starts.
+    void LevelExitCheck();
+    /// When the fade-out has run out: countdown back to 200 frames, camera back to (0, 0), and the next
+    /// level requested (Level3 leads to the menu).
+    void LevelAdvance();
+    /// A level file was refused in Load: back to the menu before any frame of the level runs.
+    void RefuseLevel();
+
+    /// Fixed objects of the table; null outside Load to Unload. Owned by the table.
+    Player* GetPlayer() const;
+    Flashlight* GetFlashlight() const;
+    WinObj* GetStairs() const;
+    Minimap* GetMinimap() const;
+
+    std::uint32_t m_hovered = 0;         // pause-menu item under the cursor; the table size means none
+    std::vector<std::int32_t> m_pending; // room index per enemy and switch, 999 once dealt with
+    std::uint32_t m_pendingCount = 0;    // entries of m_pending
+    bool m_pauseFullScreen = false;      // full-screen choice of the pause menu's button
+    bool m_paused = false;               // the pause menu is open
+    float m_fadeAlpha = 0.0f;            // transparency of the room objects' fade, 0 to 1
+
+    // ---- Steps of the frame still to be written: enemies, collisions and doors, pause menu and
+    // screens (game/gameplay/unwritten_steps.cpp). Each is called where the frame order needs it. ----
+    /// Initialize, for every enemy: shown again, speeds and timers back, its clip left paused at *volume.
+    void EnemyReset(Enemy* enemy, const float* volume);
+    /// Update, for every shown enemy inside the world window.
+    void EnemyStep(Enemy* enemy);
+    /// Update, for every object it walks, unless the stairs have been reached (colliders are current).
+    void PlayerInteraction(GameObject* object);
+    /// HandleInput, instead of the player's and the flashlight's input while paused or on the stairs.
+    void PauseMenuInput();
+    /// Update, every frame, also while paused: the pause items follow the camera, hover and volume.
+    void PauseMenuLayout();
+    /// Draw, while shown: the lose screen while the player's health is below 0.
+    void DrawLoseScreen();
+    /// Draw, while shown: the win screen while the stairs are reached.
+    void DrawWinScreen();
+    /// Draw, while shown: the pause menu while it is open.
+    void DrawPauseMenu();
 
     // ---- Level files, rooms, doors and hurdles (game/level/level_files.cpp, game/level/rooms.cpp) ----
     // Load calls BuildLevelPaths, CreateObjects, ReadRoomMap, CreateProjectilePool, BuildDoors (into
@@ -71,7 +126,7 @@ class LevelOne : public Level
     std::vector<std::vector<std::int32_t>> m_map; // m_rows rows of m_cols cell codes, as read
     float m_startRow = 0.0f;                      // row and column of the start cell (code 4)
     float m_startCol = 0.0f;
-    std::vector<QXVec2> m_roomCentres;   // world centre of every cell, row-major
+    std::vector<QXVec2> m_roomCentres;    // world centre of every cell, row-major
     std::vector<std::uint8_t> m_lockable; // 1 where the cell code is 10, row-major
     std::vector<HurdleTriple> m_hurdles;  // one triple per hurdle object, in table order
     std::uint32_t m_hurdleValueCount = 0; // 3 * m_hurdles.size()

@@ -1,0 +1,212 @@
+#include "game/gameplay/flashlight.h"
+
+#include "game/gameplay/traps_switches.h"
+#include "game/objects/assert_mesg.h"
+#include "game/objects/enemy.h"
+#include "game/objects/item.h"
+#include "game/objects/player.h"
+#include "game/objects/sprite.h"
+
+#include "engine/graphics/camera.h"
+#include "engine/graphics/graphics.h"
+#include "engine/graphics/mesh.h"
+#include "engine/graphics/texture.h"
+#include "engine/system/input.h"
+#include "engine/system/system.h"
+
+#include <GL/glew.h>
+
+#include <cmath>
+
+const FlashlightLevel kFlashlightLevels[5] = {
+    {97.2f, {-92.0f, 81.0f}, 0.0f, 0.0f},  {64.8f, {-78.0f, 123.0f}, 0.0f, 0.2f},
+    {44.2f, {-64.0f, 158.0f}, 0.0f, 0.4f}, {30.8f, {-53.0f, 193.0f}, 0.0f, 0.6f},
+    {21.0f, {-41.0f, 222.0f}, 0.0f, 0.8f},
+};
+
+namespace
+{
+const std::uint8_t kKeyLeftButton = 0x01;
+const std::uint8_t kKeyQ = 0x51;
+const std::uint8_t kKeyE = 0x45;
+
+// The game's pi: the float just below it, as every gameplay angle uses.
+const float kPi = 3.1415925f;
+
+// Extra degrees on each side of the cone within which a target still counts as lit.
+const float kConeMargin = 17.0f;
+
+const std::uint32_t kMinLevel = 1;
+const std::uint32_t kMaxLevel = 5;
+
+// Half the mask quad's side, world units: turned anywhere about a player inside a room it still covers
+// the whole 800 by 600 view.
+const float kMaskHalf = 1250.0f;
+// One mask frame of the five side by side.
+const float kMaskFrameU = 0.2f;
+
+// Angle of the vector (dx, dy) in degrees, 0 to below 360.
+float AngleDeg(float dx, float dy)
+{
+    float a = std::atan2(dy, dx) * 180.0f / kPi;
+    if (a < 0.0f)
+        a += 360.0f;
+    return a;
+}
+
+bool IsEnemy(const GameObject* o)
+{
+    return o->m_type == "Enemy" || o->m_type == "EnemyWithProjectile";
+}
+} // namespace
+
+Flashlight::Flashlight()
+{
+    m_transform = new Transform;
+
+    QXGfxMeshStart();
+    QXGfxTriAdd(-kMaskHalf, -kMaskHalf, 0x00FF00FF, 0.0f, 1.0f, kMaskHalf, -kMaskHalf, 0x00FFFF00,
+                kMaskFrameU, 1.0f, -kMaskHalf, kMaskHalf, 0x0000FFFF, 0.0f, 0.0f);
+    QXGfxTriAdd(kMaskHalf, -kMaskHalf, 0x00FFFFFF, kMaskFrameU, 1.0f, kMaskHalf, kMaskHalf, 0x00FFFFFF,
+                kMaskFrameU, 0.0f, -kMaskHalf, kMaskHalf, 0x00FFFFFF, 0.0f, 0.0f);
+    pMesh_ = QXGfxMeshEnd();
+    QX_ASSERT_MESG(pMesh_, "Flashlight::Flashlight", "Mesg: Failed to create mesh!!");
+
+    pTex_ = QXGfxTextureLoad("Data\\Sprites\\12345.png");
+    QX_ASSERT_MESG(pTex_, "Flashlight::Flashlight", "Mesg: Failed to create texture!!");
+    pTex2_ = QXGfxTextureLoad("Data\\Sprites\\BLACK.png");
+    QX_ASSERT_MESG(pTex2_, "Flashlight::Flashlight", "Mesg: Failed to create texture!!");
+    pCurrentTex_ = pTex2_;
+}
+
+Flashlight::~Flashlight()
+{
+    QXGfxTextureUnload(pTex_);
+    QXGfxTextureUnload(pTex2_);
+    pTex_ = pTex2_ = pCurrentTex_ = nullptr;
+    QXGfxMeshFree(pMesh_);
+    pMesh_ = nullptr;
+}
+
+void Flashlight::ApplyLevel()
+{
+    const FlashlightLevel& row = kFlashlightLevels[level_ - 1];
+    coneAngle_ = row.coneAngle;
+    coneLeft_ = row.coneLeft;
+    reachExtra_ = row.reachExtra;
+    frame_ = row.frame;
+}
+
+void Flashlight::InputStep()
+{
+    if (QXInputCheckTriggered(kKeyLeftButton))
+    {
+        on_ = !on_;
+        pCurrentTex_ = pCurrentTex_ == pTex_ ? pTex2_ : pTex_;
+    }
+    if (!on_)
+        return;
+    if (QXInputCheckReleased(kKeyQ))
+    {
+        if (level_ > kMinLevel)
+            --level_;
+        ApplyLevel();
+    }
+    if (QXInputCheckReleased(kKeyE))
+    {
+        if (level_ < kMaxLevel)
+            ++level_;
+        ApplyLevel();
+    }
+}
+
+void Flashlight::LightOut()
+{
+    on_ = false;
+    pCurrentTex_ = pTex2_;
+}
+
+void Flashlight::AimAndDrain(Player* player)
+{
+    float camX = 0.0f, camY = 0.0f;
+    QXGfxGetCamPosition(&camX, &camY);
+    const float mx = static_cast<float>(QXInputClientToDesign(gQXCursorX, gQXScaleX)) - 400.0f + camX;
+    const float my = 300.0f - static_cast<float>(QXInputClientToDesign(gQXCursorY, gQXScaleY)) + camY;
+    const QXVec2 p = player->m_transform->m_position;
+
+    const float a = std::atan2(my - p.y, mx - p.x);
+    aim_ = a * 180.0f / kPi;
+    if (aim_ < 0.0f)
+        aim_ += 360.0f;
+
+    const float c = std::cos(a);
+    const float s = std::sin(a);
+    QXMtx33& m = m_transform->m_matrix;
+    m.m[0][0] = c;
+    m.m[0][1] = -s;
+    m.m[0][2] = p.x;
+    m.m[1][0] = s;
+    m.m[1][1] = c;
+    m.m[1][2] = p.y;
+    m.m[2][0] = 0.0f;
+    m.m[2][1] = 0.0f;
+    m.m[2][2] = 1.0f;
+
+    // Nothing clamps the charge: it may end a little below 0, and the next input step puts the light out.
+    if (on_)
+        player->m_battery -= static_cast<float>(level_) * kLightDrainPerLevel;
+}
+
+float Flashlight::Reach() const
+{
+    return std::sqrt(coneLeft_.y * coneLeft_.y + reachExtra_ * reachExtra_) + kLightReachBase;
+}
+
+bool Flashlight::LightTest(const GameObject* player, GameObject* target, std::int32_t* pending,
+                           std::uint32_t count)
+{
+    bool lit = false;
+    if (on_)
+    {
+        const QXVec2 p = player->m_transform->m_position;
+        const QXVec2 t = target->m_transform->m_position;
+        const float dx = t.x - p.x;
+        const float dy = t.y - p.y;
+        if (std::sqrt(dx * dx + dy * dy) <= Reach())
+        {
+            // No wrap at 0/360: a target just below 0 degrees is outside a cone aimed just above it.
+            const float b = AngleDeg(dx, dy);
+            const float half = coneAngle_ / 2.0f + kConeMargin;
+            lit = aim_ - half <= b && b <= aim_ + half;
+        }
+    }
+
+    if (IsEnemy(target))
+    {
+        Enemy* enemy = static_cast<Enemy*>(target);
+        enemy->m_speed = lit ? enemy->m_baseSpeed / static_cast<float>(level_ + 6) : enemy->m_baseSpeed;
+        // The tint goes into the sprite every enemy of the kind shares: the last one tested wins.
+        enemy->m_sprite->m_tint =
+            lit ? SpriteTint{1.0f, 0.0f, 0.0f, 1.0f} : SpriteTint{1.0f, 1.0f, 1.0f, 1.0f};
+    }
+    else if (lit && target->m_type == "Switch")
+    {
+        SwitchChargeStep(static_cast<Item*>(target), pending, count);
+    }
+    return lit;
+}
+
+void Flashlight::DrawMask(float x, float y)
+{
+    QXGfxSetRenderMode(2);
+    QXGfxSetPosition(x, y);
+    QXGfxSetTintColor(1.0f, 1.0f, 1.0f, 1.0f);
+    // The offset picks the level's frame of the five masks; the black mask looks the same at any offset.
+    QXGfxTextureSet(pCurrentTex_, frame_, 0.0f);
+    QXGfxSetTransparency(1.0f);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // Replaces the position's world matrix with the one turned towards the cursor.
+    QXGfxSetTransform(&m_transform->m_matrix);
+    QXGfxMeshDraw(pMesh_, 3);
+}

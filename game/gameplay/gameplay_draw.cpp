@@ -1,0 +1,82 @@
+// LevelOne::Draw: one frame back to front. The level's objects with the fade, then (once the fade-in has
+// run out) the stairs and the player, the darkness mask, the heads-up display, the minimap and the
+// screens on top. Every picture but the mask goes through Sprite::Draw; only this order layers them.
+#include "game/gameplay/level_one.h"
+
+#include "game/game_state.h"
+#include "game/gameplay/flashlight.h"
+#include "game/gameplay/hud.h"
+#include "game/level/minimap.h"
+#include "game/objects/player.h"
+#include "game/objects/sprite.h"
+#include "game/objects/win_obj.h"
+
+#include <GL/glew.h>
+
+namespace
+{
+// The fade's step for every object drawn while it runs (not per frame).
+const float kFadeStep = 0.01f;
+} // namespace
+
+void LevelOne::Draw()
+{
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+    // Objects outside the world window are drawn too; they simply fall outside the view.
+    for (std::size_t i = m_slotCount; i < m_objects.size(); ++i)
+    {
+        GameObject* o = m_objects[i];
+        if (o->IsHidden())
+            continue;
+        const QXVec2 p = o->m_transform->m_position;
+        if (gFadeMode == Shown)
+        {
+            o->m_sprite->Draw(p.x, p.y, 1.0f);
+        }
+        else if (gFadeMode == FadeIn)
+        {
+            // The object on which the fade-in completes is not drawn; the ones after it are shown.
+            if (m_fadeAlpha < 1.0f)
+            {
+                m_fadeAlpha += kFadeStep;
+                o->m_sprite->Draw(p.x, p.y, m_fadeAlpha);
+            }
+            else
+            {
+                gFadeMode = Shown;
+            }
+        }
+        else if (gFadeMode == FadeOut)
+        {
+            if (m_fadeAlpha > 0.0f)
+            {
+                m_fadeAlpha -= kFadeStep;
+                o->m_sprite->Draw(p.x, p.y, m_fadeAlpha);
+            }
+        }
+    }
+    if (gFadeMode == FadeOut && m_fadeAlpha <= 0.0f)
+        LevelAdvance();
+    if (gFadeMode != Shown)
+        return;
+
+    WinObj* stairs = GetStairs();
+    Player* player = GetPlayer();
+    const QXVec2 s = stairs->m_transform->m_position;
+    const QXVec2 p = player->m_transform->m_position;
+    stairs->m_sprite->Draw(s.x, s.y, 1.0f);
+    player->m_sprite->Draw(p.x, p.y, 1.0f);
+
+    GetFlashlight()->DrawMask(p.x, p.y);
+    DrawHud(player);
+    GetMinimap()->Draw();
+
+    if (player->m_health < 0.0f)
+        DrawLoseScreen();
+    if (stairs->m_reached)
+        DrawWinScreen();
+    if (m_paused)
+        DrawPauseMenu();
+}
