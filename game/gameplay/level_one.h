@@ -58,8 +58,9 @@ class LevelOne : public Level
     bool m_paused = false;               // the pause menu is open
     float m_fadeAlpha = 0.0f;            // transparency of the room objects' fade, 0 to 1
 
-    // ---- Steps of the frame still to be written: enemies, collisions and doors, pause menu and
-    // screens (game/gameplay/unwritten_steps.cpp). Each is called where the frame order needs it. ----
+    // ---- Enemies (enemies.cpp), the player's collisions and the doors behind them (collisions.cpp,
+    // doors.cpp), the pause menu and the win and lose screens (pause_menu.cpp). Each is called where the
+    // frame order needs it. ----
     /// Initialize, for every enemy: shown again, speeds and timers back, its clip left paused at *volume.
     void EnemyReset(Enemy* enemy, const float* volume);
     /// Update, for every shown enemy inside the world window.
