@@ -1,0 +1,140 @@
+// The level checker's audit on small levels that each break one rule: a locked room whose enemies have
+// no trap (and the stairs beyond it), hurdles outside -4..4, on a door, on an arrival spot, on the
+// stairs, on the start or on each other, the stairs in the start room, no start, no locked room, no
+// battery; the note for a locked room with a switch and an enemy; and the description's grid and rooms.
+#include "tools/levelcheck/level_audit.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace
+{
+struct Level
+{
+    RoomMap map;
+    HurdleList hurdles;
+};
+
+Level Read(const std::string& mapText, const std::string& hurdleText, std::uint32_t stairs)
+{
+    Level level;
+    LevelFault fault;
+    std::istringstream mapIn(mapText);
+    EXPECT_TRUE(ParseRoomMap(mapIn, stairs, &level.map, &fault)) << fault.what;
+    std::istringstream hurdleIn(hurdleText);
+    EXPECT_TRUE(
+        ParseHurdleList(hurdleIn, static_cast<std::uint32_t>(level.map.cells.size()), &level.hurdles, &fault))
+        << fault.what;
+    return level;
+}
+
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (const std::string& line : lines)
+        out += line + "\n";
+    return out;
+}
+
+// A 1 by 4 corridor: start, a locked room, an ordinary room, the stairs. The locked room holds a
+// walking enemy and whatever else a case adds; a battery waits in room 3.
+const char* kCorridor = "1 4  4 10 0 0";
+} // namespace
+
+TEST(LevelAudit, PlayableCorridorPasses)
+{
+    const Level level = Read(kCorridor, "1 0 1 0 1 0  2 2 2  2 0 1  3 -2 -3", 3);
+    const LevelAudit audit = AuditLevel(level.map, level.hurdles, 3);
+    EXPECT_TRUE(audit.faults.empty()) << Joined(audit.faults);
+    EXPECT_TRUE(audit.notes.empty()) << Joined(audit.notes);
+}
+
+TEST(LevelAudit, LockedRoomWithoutATrapSealsTheWay)
+{
+    // The corridor has no way round room 2: its walker can never die, so its doors never open.
+    const Level level = Read(kCorridor, "1 0 0 0 1 0  2 2 2  3 -2 -3", 3);
+    const std::string faults = Joined(AuditLevel(level.map, level.hurdles, 3).faults);
+    EXPECT_NE(faults.find("room 2 is locked and holds enemies but no trap"), std::string::npos) << faults;
+    EXPECT_NE(faults.find("the stairs cannot be reached"), std::string::npos) << faults;
+
+    // With a second row there is a way round, and only the missing trap is a fault.
+    const Level wide = Read("2 4  4 10 0 0  0 0 0 0", "1 0 0 0 1 0  2 2 2  3 -2 -3", 3);
+    const std::string wideFaults = Joined(AuditLevel(wide.map, wide.hurdles, 3).faults);
+    EXPECT_NE(wideFaults.find("no trap"), std::string::npos) << wideFaults;
+    EXPECT_EQ(wideFaults.find("cannot be reached"), std::string::npos) << wideFaults;
+}
+
+TEST(LevelAudit, HurdlesOffTheirSpots)
+{
+    struct Case
+    {
+        const char* hurdles; // one spike trap after the walker, the trap and the battery of the corridor
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"2 5 0", "hurdle 3 (spike trap) in room 2 at (5, 0): offsets lie outside -4..4"},
+        {"2 -4 0", "(spike trap) in room 2 at (-4, 0): stands on a door"},
+        {"2 4 1", "at (4, 1): stands on a door"},
+        {"2 -3 1", "at (-3, 1): stands where the player comes in through a door"},
+        {"4 0 1", "hurdle 3 (spike trap) in room 4 at (0, 1): stands on the stairs"},
+        {"1 0 1", "in room 1 at (0, 1): stands on the player's start"},
+        {"2 0 2", "hurdle 3 (spike trap) in room 2 at (0, 2): overlaps hurdle 2"},
+    };
+    for (const Case& c : cases)
+    {
+        const Level level =
+            Read(kCorridor, std::string("1 0 2 0 1 0  2 2 2  2 0 1  ") + c.hurdles + "  3 -2 -3", 3);
+        const std::string faults = Joined(AuditLevel(level.map, level.hurdles, 3).faults);
+        EXPECT_NE(faults.find(c.fault), std::string::npos) << c.hurdles << " gave:\n" << faults;
+    }
+    // The outer walls of the corridor have no doors: the same spot is fine there.
+    const Level level = Read(kCorridor, "1 0 2 0 1 0  2 2 2  2 0 1  3 0 4  3 -2 -3", 3);
+    const LevelAudit audit = AuditLevel(level.map, level.hurdles, 3);
+    EXPECT_TRUE(audit.faults.empty()) << Joined(audit.faults);
+}
+
+TEST(LevelAudit, DesignRules)
+{
+    struct Case
+    {
+        const char* map;
+        const char* hurdles;
+        std::uint32_t stairs;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"1 4  4 10 0 0", "1 0 1 0 1 0  2 2 2  2 0 1  3 -2 -3", 0, "the stairs stand in the start room"},
+        {"1 4  0 10 0 0", "1 0 1 0 1 0  2 2 2  2 0 1  3 -2 -3", 3, "no start room"},
+        {"1 4  4 10 4 0", "1 0 1 0 1 0  2 2 2  2 0 1  4 -2 -3", 3, "2 start rooms"},
+        {"1 4  4 0 0 0", "0 0 0 0 1 0  3 -2 -3", 3, "no locked room"},
+        {"1 4  4 10 0 0", "1 0 1 0 0 0  2 2 2  2 0 1", 3, "no battery"},
+    };
+    for (const Case& c : cases)
+    {
+        const Level level = Read(c.map, c.hurdles, c.stairs);
+        const std::string faults = Joined(AuditLevel(level.map, level.hurdles, c.stairs).faults);
+        EXPECT_NE(faults.find(c.fault), std::string::npos) << c.map << " gave:\n" << faults;
+    }
+}
+
+TEST(LevelAudit, SwitchBesideAnEnemyInALockedRoomIsNoted)
+{
+    const Level level = Read(kCorridor, "1 0 1 0 1 1  2 2 2  2 0 1  3 -2 -3  2 -3 -4", 3);
+    const LevelAudit audit = AuditLevel(level.map, level.hurdles, 3);
+    EXPECT_TRUE(audit.faults.empty()) << Joined(audit.faults);
+    ASSERT_EQ(audit.notes.size(), 1u);
+    EXPECT_NE(audit.notes[0].find("room 2 is locked with a switch and enemies"), std::string::npos);
+}
+
+TEST(LevelAudit, DescriptionShowsGridStartLockedRoomsAndHurdles)
+{
+    const Level level = Read("2 3  0 10 1  0 4 0", "1 0 1 0 1 0  2 2 2  2 0 1  6 -2 -3", 0);
+    const std::string text = DescribeLevel(level.map, level.hurdles, 0);
+    EXPECT_NE(text.find("grid: 2 by 3\n  .* L  s \n  .  S  . \n"), std::string::npos) << text;
+    EXPECT_NE(text.find("start: room 5 (row 2, column 2)"), std::string::npos) << text;
+    EXPECT_NE(text.find("locked rooms: 2\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("room 2: walking enemy 1, spike trap 1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("room 6: battery 1\n"), std::string::npos) << text;
+}

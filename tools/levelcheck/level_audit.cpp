@@ -1,0 +1,253 @@
+#include "tools/levelcheck/level_audit.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+#include <sstream>
+
+namespace
+{
+// Sizes of what stands in a room, world units (the templates' sprites).
+const float kItemSize = 60.0f;
+const float kEnemySize = 40.0f;
+const float kDoorSize = 60.0f;
+const float kPlayerSize = 60.0f;
+const float kStairsSize = 70.0f;
+// Largest offset step that keeps a hurdle well inside its room.
+const int kMaxOffset = 4;
+
+struct Box
+{
+    float minX, minY, maxX, maxY;
+};
+
+Box BoxAt(float x, float y, float size)
+{
+    return {x - size / 2, y - size / 2, x + size / 2, y + size / 2};
+}
+
+// The game's box test: touching edges count as contact.
+bool Touch(const Box& a, const Box& b)
+{
+    return !(a.minX > b.maxX || a.minY > b.maxY || b.minX > a.maxX || b.minY > a.maxY);
+}
+
+// Where a player coming in through the door on side dir of a room can stand right after the transition,
+// relative to the room's centre: 208 inside a side wall or 136 above the bottom / 139 below the top,
+// anywhere along the door's width that touches it.
+Box ArrivalBox(std::int32_t dir)
+{
+    const float reach = kDoorSize / 2 + kPlayerSize / 2; // player centre range across a door
+    const float half = kPlayerSize / 2;
+    switch (dir)
+    {
+    case kDoorLeft:
+        return {-208 - half, -reach - half, -208 + half, reach + half};
+    case kDoorRight:
+        return {208 - half, -reach - half, 208 + half, reach + half};
+    case kDoorUp:
+        return {-reach - half, 139 - half, reach + half, 139 + half};
+    default:
+        return {-reach - half, -136 - half, reach + half, -136 + half};
+    }
+}
+
+bool IsEnemy(int kind)
+{
+    return kind == kHurdleWalker || kind == kHurdleSpitter;
+}
+
+bool IsTrap(int kind)
+{
+    return kind == kHurdleSpikeTrap || kind == kHurdleProjectileTrap;
+}
+
+struct RoomTally
+{
+    std::uint32_t kinds[kHurdleKindCount] = {};
+    std::uint32_t Enemies() const { return kinds[kHurdleWalker] + kinds[kHurdleSpitter]; }
+    std::uint32_t Traps() const { return kinds[kHurdleSpikeTrap] + kinds[kHurdleProjectileTrap]; }
+};
+
+std::vector<RoomTally> Tally(const RoomMap& map, const HurdleList& hurdles)
+{
+    std::vector<RoomTally> rooms(map.cells.size());
+    for (std::uint32_t i = 0; i < hurdles.hurdles.size(); ++i)
+    {
+        const HurdleTriple& h = hurdles.hurdles[i];
+        const int kind = HurdleKindAt(hurdles.counts, i);
+        if (h.room >= 1 && static_cast<std::size_t>(h.room) <= rooms.size() && kind < kHurdleKindCount)
+            ++rooms[h.room - 1].kinds[kind];
+    }
+    return rooms;
+}
+
+std::string RoomName(std::uint32_t cell)
+{
+    return "room " + std::to_string(cell + 1);
+}
+
+std::string HurdleName(const HurdleList& hurdles, std::uint32_t i)
+{
+    const HurdleTriple& h = hurdles.hurdles[i];
+    return "hurdle " + std::to_string(i + 1) + " (" + HurdleKindName(HurdleKindAt(hurdles.counts, i)) +
+           ") in room " + std::to_string(h.room) + " at (" + std::to_string(h.x) + ", " +
+           std::to_string(h.y) + ")";
+}
+
+void AuditHurdle(const RoomMap& map, const HurdleList& hurdles, std::uint32_t i, std::uint32_t startCell,
+                 std::uint32_t stairsCell, LevelAudit* audit)
+{
+    const HurdleTriple& h = hurdles.hurdles[i];
+    const int kind = HurdleKindAt(hurdles.counts, i);
+    const std::string name = HurdleName(hurdles, i);
+    if (std::abs(h.x) > kMaxOffset || std::abs(h.y) > kMaxOffset)
+    {
+        audit->faults.push_back(name + ": offsets lie outside -4..4");
+        return;
+    }
+    const std::uint32_t cell = static_cast<std::uint32_t>(h.room - 1);
+    const Box box = BoxAt(h.x * kHurdleStepX, h.y * kHurdleStepY, IsEnemy(kind) ? kEnemySize : kItemSize);
+    for (std::int32_t dir : CellDoors(map.rows, map.cols, cell))
+    {
+        float dx = 0, dy = 0;
+        DoorOffset(dir, &dx, &dy);
+        if (Touch(box, BoxAt(dx, dy, kDoorSize)))
+            audit->faults.push_back(name + ": stands on a door");
+        else if ((IsEnemy(kind) || IsTrap(kind)) && Touch(box, ArrivalBox(dir)))
+            audit->faults.push_back(name + ": stands where the player comes in through a door");
+    }
+    // Two hurdles on one spot: an enemy born on a trap dies at once, a battery under a trap is a trap.
+    for (std::uint32_t j = 0; j < i; ++j)
+    {
+        const HurdleTriple& o = hurdles.hurdles[j];
+        const int otherKind = HurdleKindAt(hurdles.counts, j);
+        if (o.room == h.room && std::abs(o.x) <= kMaxOffset && std::abs(o.y) <= kMaxOffset &&
+            Touch(box,
+                  BoxAt(o.x * kHurdleStepX, o.y * kHurdleStepY, IsEnemy(otherKind) ? kEnemySize : kItemSize)))
+            audit->faults.push_back(name + ": overlaps hurdle " + std::to_string(j + 1));
+    }
+    if (cell == stairsCell && Touch(box, BoxAt(0, 0, kStairsSize)))
+        audit->faults.push_back(name + ": stands on the stairs");
+    if (map.hasStart && cell == startCell && Touch(box, BoxAt(0, 0, kPlayerSize)))
+        audit->faults.push_back(name + ": stands on the player's start");
+}
+
+// Cells reachable from the start. A locked room whose enemies have no trap to die in never opens: it can
+// be entered but not left.
+std::vector<bool> Reachable(const RoomMap& map, const std::vector<RoomTally>& rooms, std::uint32_t start)
+{
+    std::vector<bool> seen(map.cells.size(), false);
+    std::deque<std::uint32_t> queue = {start};
+    seen[start] = true;
+    while (!queue.empty())
+    {
+        const std::uint32_t cell = queue.front();
+        queue.pop_front();
+        if (map.cells[cell] == kCellLocked && rooms[cell].Enemies() > 0 && rooms[cell].Traps() == 0)
+            continue;
+        for (std::int32_t dir : {kDoorUp, kDoorRight, kDoorDown, kDoorLeft})
+        {
+            std::uint32_t next = 0;
+            if (CellNeighbour(map.rows, map.cols, cell, dir, &next) && !seen[next])
+            {
+                seen[next] = true;
+                queue.push_back(next);
+            }
+        }
+    }
+    return seen;
+}
+} // namespace
+
+LevelAudit AuditLevel(const RoomMap& map, const HurdleList& hurdles, std::uint32_t stairsCell)
+{
+    LevelAudit audit;
+    const std::uint32_t cells = static_cast<std::uint32_t>(map.cells.size());
+    const std::vector<RoomTally> rooms = Tally(map, hurdles);
+
+    const auto starts = std::count(map.cells.begin(), map.cells.end(), kCellStart);
+    if (starts == 0)
+        audit.faults.push_back("no start room (code 4)");
+    else if (starts > 1)
+        audit.faults.push_back(std::to_string(starts) + " start rooms; the last one counts");
+    const std::uint32_t start = map.startRow * map.cols + map.startCol;
+    if (stairsCell >= cells)
+        audit.faults.push_back("the grid has no cell " + std::to_string(stairsCell) + " for the stairs");
+    else if (map.hasStart && stairsCell == start)
+        audit.faults.push_back("the stairs stand in the start room");
+
+    if (std::count(map.cells.begin(), map.cells.end(), kCellLocked) == 0)
+        audit.faults.push_back("no locked room");
+    if (hurdles.counts[kHurdleBattery] == 0)
+        audit.faults.push_back("no battery");
+
+    for (std::uint32_t cell = 0; cell < cells; ++cell)
+    {
+        if (map.cells[cell] != kCellLocked)
+            continue;
+        if (rooms[cell].Enemies() > 0 && rooms[cell].Traps() == 0)
+            audit.faults.push_back(RoomName(cell) +
+                                   " is locked and holds enemies but no trap to lure them into");
+        if (rooms[cell].kinds[kHurdleSwitch] > 0 && rooms[cell].Enemies() > 0)
+            audit.notes.push_back(RoomName(cell) +
+                                  " is locked with a switch and enemies: a switch lit before dying there "
+                                  "keeps the room shut after a restart");
+    }
+
+    if (map.hasStart && stairsCell < cells && !Reachable(map, rooms, start)[stairsCell])
+        audit.faults.push_back("the stairs cannot be reached from the start");
+
+    for (std::uint32_t i = 0; i < hurdles.hurdles.size(); ++i)
+        AuditHurdle(map, hurdles, i, start, stairsCell, &audit);
+    return audit;
+}
+
+std::string DescribeLevel(const RoomMap& map, const HurdleList& hurdles, std::uint32_t stairsCell)
+{
+    std::ostringstream out;
+    out << "grid: " << map.rows << " by " << map.cols << "\n";
+    for (std::uint32_t r = 0; r < map.rows; ++r)
+    {
+        out << " ";
+        for (std::uint32_t c = 0; c < map.cols; ++c)
+        {
+            const std::uint32_t cell = r * map.cols + c;
+            const std::int32_t code = map.cells[cell];
+            const char mark = code == kCellStart    ? 'S'
+                              : code == kCellLocked ? 'L'
+                              : code == kCellSafe   ? 's'
+                                                    : '.';
+            out << ' ' << mark << (cell == stairsCell ? '*' : ' ');
+        }
+        out << "\n";
+    }
+    if (map.hasStart)
+        out << "start: room " << map.startRow * map.cols + map.startCol + 1 << " (row " << map.startRow + 1
+            << ", column " << map.startCol + 1 << ")\n";
+    else
+        out << "start: none\n";
+    out << "stairs: room " << stairsCell + 1 << "\n";
+    out << "locked rooms:";
+    for (std::uint32_t cell = 0; cell < map.cells.size(); ++cell)
+    {
+        if (map.cells[cell] == kCellLocked)
+            out << ' ' << cell + 1;
+    }
+    out << "\nhurdles: " << hurdles.hurdles.size() << "\n";
+    const std::vector<RoomTally> rooms = Tally(map, hurdles);
+    for (std::uint32_t cell = 0; cell < rooms.size(); ++cell)
+    {
+        std::string line;
+        for (int kind = 0; kind < kHurdleKindCount; ++kind)
+        {
+            if (rooms[cell].kinds[kind] == 0)
+                continue;
+            line += (line.empty() ? "" : ", ") + std::string(HurdleKindName(kind)) + " " +
+                    std::to_string(rooms[cell].kinds[kind]);
+        }
+        if (!line.empty())
+            out << "  " << RoomName(cell) << ": " << line << "\n";
+    }
+    return out.str();
+}

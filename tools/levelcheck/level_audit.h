@@ -1,0 +1,28 @@
+// Level audit: what a level's two files describe (grid, start, locked rooms, hurdles per room) and
+// whether the level can be played through: one start room, the stairs elsewhere and reachable, every
+// locked room with enemies also holding a trap to lure them into, hurdles inside their room and off its
+// doors, the stairs and the player's arrival spots. Works on what level_data.h read, so the checker sees
+// a level exactly as the game does.
+// Depends on level_data.h.
+#pragma once
+
+#include "game/level/level_data.h"
+
+#include <string>
+#include <vector>
+
+/// Findings of one audit: faults make the level unplayable or break a design rule; notes are risks a
+/// designer should know about.
+struct LevelAudit
+{
+    std::vector<std::string> faults;
+    std::vector<std::string> notes;
+};
+
+/// Checks a level whose stairs stand on cell stairsCell (from 0, row-major).
+LevelAudit AuditLevel(const RoomMap& map, const HurdleList& hurdles, std::uint32_t stairsCell);
+
+/// The level as text: the grid (S start, L locked, s safe, . ordinary, * after the stairs cell), the
+/// start cell, the locked rooms and the hurdles of every room that has any. Rooms are numbered from 1,
+/// as the hurdle list numbers them.
+std::string DescribeLevel(const RoomMap& map, const HurdleList& hurdles, std::uint32_t stairsCell);

@@ -1,0 +1,138 @@
+// gloamfell_levelcheck: reads a level's room map and hurdle list with the game's own reader, prints what
+// it found (or the refusal the game would print) and audits it for play.
+//
+//   gloamfell_levelcheck [--root DIR] N...          levels N (1 to 3) under DIR/Data/Levels (DIR: .)
+//   gloamfell_levelcheck --map FILE --hurdles FILE --stairs CELL
+//
+// Exit status: 0 when every level read and passed, 1 when one was refused or failed a check, 2 for a
+// usage error.
+#include "tools/levelcheck/level_audit.h"
+
+#include "engine/system/path.h"
+#include "game/level/level_data.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+namespace
+{
+struct LevelFiles
+{
+    std::string label;
+    std::string map; // paths to open
+    std::string hurdles;
+    std::uint32_t stairsCell = 0;
+};
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: gloamfell_levelcheck [--root DIR] LEVEL...   (LEVEL 1 to 3)\n"
+                         "       gloamfell_levelcheck --map FILE --hurdles FILE --stairs CELL\n");
+    return 2;
+}
+
+// Reads, describes and audits one level; true when it passed.
+bool CheckLevel(const LevelFiles& files)
+{
+    std::printf("== %s\n", files.label.c_str());
+    std::ifstream mapFile(files.map);
+    if (!mapFile.is_open())
+    {
+        std::printf("refused: %s cannot be opened (the game would start the level without rooms)\n",
+                    files.map.c_str());
+        return false;
+    }
+    RoomMap map;
+    LevelFault fault;
+    if (!ParseRoomMap(mapFile, files.stairsCell, &map, &fault))
+    {
+        std::printf("refused: %s\n", FormatLevelFault(files.map, fault).c_str());
+        return false;
+    }
+    HurdleList hurdles;
+    std::ifstream hurdleFile(files.hurdles);
+    if (!hurdleFile.is_open())
+        std::printf("note: %s cannot be opened; the level has no hurdles\n", files.hurdles.c_str());
+    else if (!ParseHurdleList(hurdleFile, static_cast<std::uint32_t>(map.cells.size()), &hurdles, &fault))
+    {
+        std::printf("refused: %s\n", FormatLevelFault(files.hurdles, fault).c_str());
+        return false;
+    }
+
+    std::printf("%s", DescribeLevel(map, hurdles, files.stairsCell).c_str());
+    const LevelAudit audit = AuditLevel(map, hurdles, files.stairsCell);
+    for (const std::string& note : audit.notes)
+        std::printf("note: %s\n", note.c_str());
+    for (const std::string& f : audit.faults)
+        std::printf("FAIL: %s\n", f.c_str());
+    std::printf("%s\n", audit.faults.empty() ? "passed" : "failed");
+    return audit.faults.empty();
+}
+
+bool ParseCell(const char* text, std::uint32_t* cell)
+{
+    char* end = nullptr;
+    const unsigned long v = std::strtoul(text, &end, 10);
+    if (!*text || *end || v > 64u * 64u)
+        return false;
+    *cell = static_cast<std::uint32_t>(v);
+    return true;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string root = ".";
+    LevelFiles explicitFiles;
+    bool haveMap = false, haveHurdles = false, haveStairs = false;
+    std::vector<LevelFiles> levels;
+
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--root" && hasValue)
+            root = argv[++i];
+        else if (arg == "--map" && hasValue)
+            explicitFiles.map = argv[++i], haveMap = true;
+        else if (arg == "--hurdles" && hasValue)
+            explicitFiles.hurdles = argv[++i], haveHurdles = true;
+        else if (arg == "--stairs" && hasValue)
+        {
+            if (!ParseCell(argv[++i], &explicitFiles.stairsCell))
+                return Usage();
+            haveStairs = true;
+        }
+        else if (arg.size() == 1 && arg[0] >= '1' && arg[0] <= '3')
+        {
+            // Level N is entered as game state N + 1.
+            const int state = arg[0] - '0' + 1;
+            LevelFiles files;
+            LevelFilePaths(state, &files.map, &files.hurdles);
+            files.label = "level " + arg + " (" + files.map + ")";
+            files.map = root + "/" + QXSysHostPath(files.map.c_str());
+            files.hurdles = root + "/" + QXSysHostPath(files.hurdles.c_str());
+            files.stairsCell = StairsCell(state);
+            levels.push_back(files);
+        }
+        else
+            return Usage();
+    }
+    if (haveMap || haveHurdles || haveStairs)
+    {
+        if (!(haveMap && haveHurdles && haveStairs) || !levels.empty())
+            return Usage();
+        explicitFiles.label = explicitFiles.map;
+        levels.push_back(explicitFiles);
+    }
+    if (levels.empty())
+        return Usage();
+
+    bool passed = true;
+    for (const LevelFiles& files : levels)
+        passed = CheckLevel(files) && passed;
+    return passed ? 0 : 1;
+}
