@@ -1,0 +1,306 @@
+// The flashlight: switching and levels from the mouse button, Q and E; the battery drain and the light
+// going out; the aim towards the cursor with the camera and the full-screen scale; the light test at
+// its reach and angle limits with its effect on enemies and switches; and the mask as seen on screen.
+#include "tests/game/gameplay/gameplay_fixture.h"
+
+#include "game/gameplay/flashlight.h"
+#include "game/objects/enemy.h"
+#include "game/objects/item.h"
+#include "game/objects/player.h"
+#include "game/objects/sprite.h"
+#include "game/objects/templates.h"
+
+#include "engine/graphics/camera.h"
+#include "engine/graphics/texture.h"
+
+#include <cmath>
+
+namespace gameplay_test
+{
+namespace
+{
+// A plain object standing at (x, y).
+struct Marker : GameObject
+{
+    Marker(float x, float y)
+    {
+        m_transform = new Transform;
+        m_transform->m_position = {x, y};
+    }
+};
+
+class FlashlightTest : public GameplayTest
+{
+  protected:
+    void SetUp() override
+    {
+        GameplayTest::SetUp();
+        QXGfxSetCamPosition(0.0f, 0.0f);
+    }
+    void TearDown() override
+    {
+        QXGfxSetCamPosition(0.0f, 0.0f);
+        GameplayTest::TearDown();
+    }
+
+    void Click(Flashlight& light)
+    {
+        Keys({kLButton});
+        light.InputStep();
+        Keys({});
+        light.InputStep();
+    }
+    // Down in one snapshot, up in the next: the release is what counts.
+    void Tap(Flashlight& light, std::uint8_t key)
+    {
+        Keys({key});
+        light.InputStep();
+        Keys({});
+        light.InputStep();
+    }
+};
+
+TEST_F(FlashlightTest, FirstClickThenQAndEWalkTheLevelsOnlyWhileOn)
+{
+    Flashlight light;
+    EXPECT_EQ(light.level_, 1u);
+    EXPECT_FALSE(light.on_);
+    EXPECT_EQ(light.pCurrentTex_, light.pTex2_);
+    ASSERT_NE(light.pTex_, nullptr);
+    EXPECT_STREQ(light.pTex_->name, "Data\\Sprites\\12345.png");
+    EXPECT_STREQ(light.pTex2_->name, "Data\\Sprites\\BLACK.png");
+
+    Click(light);
+    EXPECT_TRUE(light.on_);
+    EXPECT_EQ(light.pCurrentTex_, light.pTex_);
+    EXPECT_EQ(light.coneAngle_, 122.0f);
+    EXPECT_EQ(light.Reach(), 190.0f);
+    EXPECT_EQ(light.frame_, 0.0f);
+
+    // Q at level 1 stays at 1 but applies its row.
+    Tap(light, kKeyQ);
+    EXPECT_EQ(light.level_, 1u);
+    EXPECT_EQ(light.coneAngle_, 97.2f);
+    EXPECT_EQ(light.Reach(), 271.0f);
+
+    const float reach[] = {271, 313, 348, 383, 412};
+    const float frame[] = {0.0f, 0.2f, 0.4f, 0.6f, 0.8f};
+    for (std::uint32_t level = 2; level <= 6; ++level)
+    {
+        Tap(light, kKeyE);
+        const std::uint32_t expected = level > 5 ? 5 : level;
+        EXPECT_EQ(light.level_, expected);
+        EXPECT_EQ(light.Reach(), reach[expected - 1]);
+        EXPECT_EQ(light.frame_, frame[expected - 1]);
+    }
+    EXPECT_EQ(light.coneAngle_, 21.0f);
+
+    // A key held down changes nothing until it is let go.
+    Keys({kKeyQ});
+    light.InputStep();
+    Keys({kKeyQ});
+    light.InputStep();
+    EXPECT_EQ(light.level_, 5u);
+    Keys({});
+    light.InputStep();
+    EXPECT_EQ(light.level_, 4u);
+
+    // Off: Q and E do nothing; the level stays for the next switch-on.
+    Click(light);
+    EXPECT_FALSE(light.on_);
+    EXPECT_EQ(light.pCurrentTex_, light.pTex2_);
+    Tap(light, kKeyQ);
+    Tap(light, kKeyE);
+    Tap(light, kKeyE);
+    EXPECT_EQ(light.level_, 4u);
+    EXPECT_EQ(light.coneAngle_, 30.8f);
+    Click(light);
+    EXPECT_EQ(light.level_, 4u);
+    EXPECT_EQ(light.pCurrentTex_, light.pTex_);
+}
+
+TEST_F(FlashlightTest, AimFollowsTheCursorWorldPointFromThePlayer)
+{
+    Flashlight light;
+    Player player(nullptr);
+    const struct
+    {
+        float px, py;     // player, world units
+        float camX, camY; // camera
+        float scale;      // full-screen scale
+        int cx, cy;       // cursor, client pixels
+        float aim;        // degrees
+    } cases[] = {
+        {0, 0, 0, 0, 1, 500, 300, 0},        {0, 0, 0, 0, 1, 500, 200, 45},
+        {0, 0, 0, 0, 1, 300, 300, 180},      {0, 0, 0, 0, 1, 400, 400, 270},
+        {0, 0, 0, 0, 1, 500, 301, 359.427f}, {800, -600, 800, -600, 1, 400, 200, 90},
+        {100, 0, 0, 0, 2.4f, 960, 720, 180}, // full screen: the cursor at design (400, 300), world (0, 0)
+    };
+    for (const auto& c : cases)
+    {
+        player.m_transform->m_position = {c.px, c.py};
+        QXGfxSetCamPosition(c.camX, c.camY);
+        gQXScaleX = gQXScaleY = c.scale;
+        gQXCursorX = c.cx;
+        gQXCursorY = c.cy;
+        light.AimAndDrain(&player);
+        EXPECT_NEAR(light.aim_, c.aim, 1e-3f) << c.cx << "," << c.cy;
+        const float a = c.aim * 3.1415925f / 180.0f;
+        const QXMtx33& m = light.m_transform->m_matrix;
+        EXPECT_NEAR(m.m[0][0], std::cos(a), 1e-4f);
+        EXPECT_NEAR(m.m[0][1], -std::sin(a), 1e-4f);
+        EXPECT_NEAR(m.m[1][0], std::sin(a), 1e-4f);
+        EXPECT_EQ(m.m[0][2], c.px);
+        EXPECT_EQ(m.m[1][2], c.py);
+    }
+    EXPECT_EQ(player.m_battery, 1.0f) << "no drain while off";
+}
+
+TEST_F(FlashlightTest, BatteryDrainsByLevelWhileOn)
+{
+    Flashlight light;
+    Player player(nullptr);
+    Click(light);
+    for (std::uint32_t level = 1; level <= 5; ++level)
+    {
+        light.level_ = level;
+        player.m_battery = 1.0f;
+        light.AimAndDrain(&player);
+        EXPECT_NEAR(player.m_battery, 1.0f - 0.0003f * static_cast<float>(level), 1e-7f) << "level " << level;
+    }
+}
+
+TEST_F(FlashlightTest, LightTestReachAndAngleWithoutWrap)
+{
+    Flashlight light;
+    Marker player(0.0f, 0.0f);
+    Enemy enemy("Enemy", nullptr);
+    enemy.m_baseSpeed = 0.07f;
+
+    auto litAt = [&](float distance, float degrees)
+    {
+        const float a = degrees * 3.1415925f / 180.0f;
+        enemy.m_transform->m_position = {distance * std::cos(a), distance * std::sin(a)};
+        return light.LightTest(&player, &enemy, nullptr, 0);
+    };
+    light.aim_ = 0.0f;
+    EXPECT_FALSE(litAt(50.0f, 0.0f)) << "off lights nothing";
+    Click(light);
+    EXPECT_TRUE(litAt(190.0f, 0.0f));
+    EXPECT_FALSE(litAt(191.0f, 0.0f));
+    // Half of 122 plus 17 on either side.
+    EXPECT_TRUE(litAt(100.0f, 77.0f));
+    EXPECT_FALSE(litAt(100.0f, 79.0f));
+
+    // Level 5: cone 21, so 5 +- 27.5 degrees; 355 is 10 below the aim but not inside 0..32.5.
+    light.level_ = 5;
+    light.coneAngle_ = 21.0f;
+    light.coneLeft_ = {-41.0f, 222.0f};
+    light.aim_ = 5.0f;
+    EXPECT_FALSE(litAt(100.0f, 355.0f));
+    EXPECT_TRUE(litAt(100.0f, 20.0f));
+    EXPECT_TRUE(litAt(412.0f, 5.0f));
+    EXPECT_FALSE(litAt(413.0f, 5.0f));
+}
+
+TEST_F(FlashlightTest, LitEnemiesSlowAndRedden_LitSwitchesCharge)
+{
+    Flashlight light;
+    Marker player(0.0f, 0.0f);
+    Enemy enemy("EnemyWithProjectile", nullptr);
+    enemy.m_baseSpeed = 0.07f;
+    enemy.m_transform->m_position = {100.0f, 0.0f};
+    Click(light);
+    light.level_ = 3;
+
+    EXPECT_TRUE(light.LightTest(&player, &enemy, nullptr, 0));
+    EXPECT_NEAR(enemy.m_speed, 0.07f / 9.0f, 1e-7f);
+    EXPECT_EQ(enemy.m_sprite->m_tint.g, 0.0f);
+    EXPECT_EQ(enemy.m_sprite->m_tint.r, 1.0f);
+    enemy.m_transform->m_position = {-100.0f, 0.0f};
+    EXPECT_FALSE(light.LightTest(&player, &enemy, nullptr, 0));
+    EXPECT_EQ(enemy.m_speed, 0.07f);
+    EXPECT_EQ(enemy.m_sprite->m_tint.g, 1.0f);
+
+    Item lightSwitch;
+    lightSwitch.SetKind("Switch");
+    lightSwitch.m_room = 128;
+    lightSwitch.m_transform->m_position = {100.0f, 0.0f};
+    std::int32_t pending[] = {130, 128};
+    EXPECT_TRUE(light.LightTest(&player, &lightSwitch, pending, 2));
+    EXPECT_EQ(lightSwitch.m_charge, 2u);
+    lightSwitch.m_transform->m_position = {-100.0f, 0.0f};
+    EXPECT_FALSE(light.LightTest(&player, &lightSwitch, pending, 2));
+    EXPECT_EQ(lightSwitch.m_charge, 2u) << "an unlit switch keeps its charge";
+}
+
+// Whole frames of a level: a battery that runs out, and the mask as seen.
+class FlashlightLevelTest : public GameplayTest
+{
+  protected:
+    void SetUp() override
+    {
+        GameplayTest::SetUp();
+        WriteLevel(1, "1 4\n4 0 0 0\n", "0 0 0 0 0 0\n");
+        Enter(Level1);
+        RunUntilShown();
+    }
+
+    int Brightness(int x, int y)
+    {
+        const auto p = QXTestReadPixel(x, y);
+        return p[0] + p[1] + p[2];
+    }
+};
+
+TEST_F(FlashlightLevelTest, BatteryBelowZeroPutsTheLightOutForGood)
+{
+    Flashlight* light = m_level.GetFlashlight();
+    Player* player = m_level.GetPlayer();
+    player->m_battery = 0.0001f;
+    Keys({kLButton});
+    Frame();
+    EXPECT_TRUE(light->on_);
+    EXPECT_LT(player->m_battery, 0.0f) << "nothing clamps the last drain";
+    Keys({});
+    Frame();
+    EXPECT_FALSE(light->on_);
+    EXPECT_EQ(light->pCurrentTex_, light->pTex2_);
+    Keys({kLButton});
+    Frame();
+    EXPECT_FALSE(light->on_) << "no switching on without charge";
+}
+
+TEST_F(FlashlightLevelTest, MaskIsDarkBeyondTheConeTurnedTowardsTheCursor)
+{
+    // What the start room shows 80 units right of and above the player without any mask.
+    GameObject* room = m_level.m_objects[128];
+    QXGfxStart();
+    room->m_sprite->Draw(0.0f, 0.0f, 1.0f);
+    const int roomRight = Brightness(480, 300);
+    const int roomUp = Brightness(400, 380);
+    // The floor is dark but never black.
+    ASSERT_GT(roomRight, 30);
+    ASSERT_GT(roomUp, 30);
+
+    CursorAtWorld(200.0f, 0.0f);
+    Keys({});
+    Frame();
+    EXPECT_EQ(Brightness(480, 300), 0) << "light off: all dark";
+
+    Keys({kLButton});
+    Frame();
+    EXPECT_GT(Brightness(480, 300), roomRight * 3 / 4) << "in the cone";
+    EXPECT_EQ(Brightness(320, 300), 0) << "behind the player";
+    EXPECT_EQ(Brightness(400, 380), 0) << "beside the cone";
+
+    // Turned counter-clockwise by 90 degrees: the cone now points up the screen.
+    CursorAtWorld(0.0f, 200.0f);
+    Keys({});
+    Frame();
+    EXPECT_GT(Brightness(400, 380), roomUp * 3 / 4);
+    EXPECT_EQ(Brightness(480, 300), 0);
+    EXPECT_EQ(Brightness(400, 220), 0);
+}
+} // namespace
+} // namespace gameplay_test
