@@ -1,0 +1,92 @@
+// LevelOne::Draw: what the fade-in shows before the darkness and the heads-up display arrive, and the
+// heads-up display's frames as set from the battery and the health, with the battery fill read back
+// from the screen.
+#include "tests/game/gameplay/gameplay_fixture.h"
+
+#include "game/objects/player.h"
+#include "game/objects/sprite.h"
+
+namespace gameplay_test
+{
+namespace
+{
+class GameplayDrawTest : public GameplayTest
+{
+  protected:
+    void SetUp() override
+    {
+        GameplayTest::SetUp();
+        WriteLevel(1, "1 4\n4 0 0 0\n", "0 0 0 0 0 0\n");
+        Enter(Level1);
+        m_player = m_level.GetPlayer();
+    }
+
+    // Whether the pixel is the fill's orange (red well above blue) rather than the empty grey.
+    bool Orange(int x, int y)
+    {
+        const auto p = QXTestReadPixel(x, y);
+        return p[0] > p[2] + 60;
+    }
+
+    Player* m_player = nullptr;
+};
+
+TEST_F(GameplayDrawTest, DuringTheFadeInTheRoomIsSeenWithoutDarkness)
+{
+    m_level.m_fadeAlpha = 0.5f;
+    Keys({});
+    Frame();
+    ASSERT_EQ(gFadeMode, FadeIn);
+    const auto room = QXTestReadPixel(480, 300);
+    EXPECT_GT(room[0] + room[1] + room[2], 15) << "covered by the mask";
+    EXPECT_FALSE(Orange(45, 45)) << "battery drawn";
+
+    RunUntilShown();
+    Keys({});
+    Frame();
+    const auto dark = QXTestReadPixel(480, 300);
+    EXPECT_EQ(dark[0] + dark[1] + dark[2], 0) << "the light is off once shown";
+}
+
+TEST_F(GameplayDrawTest, BatteryFillSlidesWithTheCharge)
+{
+    RunUntilShown();
+    // The fill is 95 wide around x 80 of the view: its left and right quarters.
+    const struct
+    {
+        float battery;
+        float u;
+        bool left, right;
+    } cases[] = {{1.0f, 0.0f, true, true}, {0.5f, 0.25f, true, false}, {0.0f, 0.5f, false, false}};
+    for (const auto& c : cases)
+    {
+        m_player->m_battery = c.battery;
+        QXGfxStart();
+        m_level.Draw();
+        EXPECT_FLOAT_EQ(m_player->m_hudBatteryFill->m_texOffset.u, c.u);
+        EXPECT_EQ(Orange(45, 45), c.left) << "battery " << c.battery;
+        EXPECT_EQ(Orange(112, 45), c.right) << "battery " << c.battery;
+    }
+}
+
+TEST_F(GameplayDrawTest, HealthFrameFollowsTheHealthBandsAndKeepsItAtTheirEdges)
+{
+    RunUntilShown();
+    // In this order: exactly 50 and 25 keep the frame of the health before them.
+    const struct
+    {
+        float health;
+        float v;
+    } cases[] = {{100, 0.0f}, {75, 0.0f},  {70, 0.25f}, {50, 0.25f}, {45, 0.5f},
+                 {25, 0.5f},  {20, 0.75f}, {50, 0.75f}, {60, 0.25f}};
+    for (const auto& c : cases)
+    {
+        m_player->m_health = c.health;
+        QXGfxStart();
+        m_level.Draw();
+        EXPECT_EQ(m_player->m_hudHealth->m_texOffset.v, c.v) << "health " << c.health;
+        EXPECT_EQ(m_player->m_hudHealth->m_texOffset.u, 0.0f);
+    }
+}
+} // namespace
+} // namespace gameplay_test
