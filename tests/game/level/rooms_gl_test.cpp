@@ -290,3 +290,32 @@ TEST_F(Rooms, StairsCellCentre)
     gCurrentState = Level1;
     ExpectAt(m_level.StairsCentre(), 0, 0, "no rooms");
 }
+
+TEST_F(Rooms, ShippedLevelsLoadWithEveryRoomDoorAndHurdle)
+{
+    for (int state : {Level1, Level2, Level3})
+    {
+        gCurrentState = state;
+        m_level.m_objects.assign(kFirstRoom, nullptr);
+        CreateGameplayTemplates(m_level.m_objects, sSystem, state);
+        m_level.BuildLevelPaths();
+        ASSERT_TRUE(m_level.ReadRoomMap()) << m_level.m_levelFault;
+        m_level.CreateProjectilePool();
+        m_level.m_firstHurdle = m_level.BuildDoors();
+        m_level.m_hurdleValueCount = m_level.ReadHurdles();
+        ASSERT_FALSE(m_level.LevelRefused()) << m_level.m_levelFault;
+
+        const std::uint32_t rows = m_level.m_rows;
+        const std::uint32_t cols = m_level.m_cols;
+        // Every pair of neighbouring cells has a door each way.
+        const std::uint32_t doors = 2 * (rows * (cols - 1) + cols * (rows - 1));
+        EXPECT_EQ(m_level.m_firstHurdle, FirstDoor() + doors) << state;
+        EXPECT_GT(m_level.m_hurdleValueCount, 0u) << state;
+        EXPECT_EQ(m_level.m_objects.size(), m_level.m_firstHurdle + m_level.m_hurdleValueCount / 3) << state;
+        Place();
+        const QXVec2 stairs = m_level.m_roomCentres.at(StairsCell(state));
+        ExpectAt(m_level.StairsCentre(), stairs.x, stairs.y, "stairs of state " + std::to_string(state));
+        EXPECT_FALSE(stairs.x == 0 && stairs.y == 0) << "stairs in the start room, state " << state;
+        TearDown();
+    }
+}
