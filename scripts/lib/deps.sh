@@ -7,6 +7,7 @@ QX_PACKAGES=(
     libfreetype-dev libfontconfig-dev fonts-dejavu-core
     libgtest-dev libbenchmark-dev
     xvfb xauth xdotool libgl1-mesa-dri sox
+    desktop-file-utils libglib2.0-bin
 )
 
 qx_install_deps() {
