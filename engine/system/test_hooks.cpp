@@ -196,5 +196,9 @@ bool QXTestCaptureBackBuffer(const char* path)
     for (int y = 0; y < height; ++y)
         std::memcpy(topFirst.data() + static_cast<std::size_t>(y) * rowBytes,
                     bottomFirst.data() + static_cast<std::size_t>(height - 1 - y) * rowBytes, rowBytes);
+    // The screen shows colour only: blending leaves partial alpha in the back buffer, which would make the
+    // saved picture look washed out in a viewer. Save what the player sees, fully opaque.
+    for (std::size_t i = 3; i < topFirst.size(); i += 4)
+        topFirst[i] = 255;
     return WritePng(path, width, height, topFirst);
 }

@@ -33,10 +33,11 @@ bool ReadPng(const std::string& path, Picture* picture)
     return png_image_finish_read(&image, nullptr, picture->rgba.data(), 0, nullptr) != 0;
 }
 
-// Blue everywhere, a red 10 by 10 block in the top-left corner, a green one in the bottom-right.
+// Blue everywhere (with partial alpha in the buffer, which the saved picture must not keep), a red 10 by 10
+// block in the top-left corner, a green one in the bottom-right.
 void PaintCorners()
 {
-    glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+    glClearColor(0.0f, 0.0f, 1.0f, 0.25f);
     glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 590, 10, 10);
