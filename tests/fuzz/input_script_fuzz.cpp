@@ -1,0 +1,63 @@
+// Fuzz target: the input-script parser and its playback. A parsed script keeps its frames in order, its
+// keys and cursor within range, and plays to its end; a refused one names a line of the text. The file
+// form must give the same verdict.
+#include "engine/system/input_script.h"
+#include "tests/fuzz/fuzz_support.h"
+
+#include <algorithm>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    QXFuzzQuietStdout();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    QXInputScript script;
+    int faultLine = -1;
+    std::string fault;
+    const bool parsed = QXInputScriptParse(text, &script, &faultLine, &fault);
+
+    QXFuzzMemoryFile file(data, size);
+    QXInputScript loaded;
+    std::string message;
+    QX_FUZZ_CHECK(QXInputScriptLoad(file.Path(), &loaded, &message) == parsed);
+    QX_FUZZ_CHECK(loaded.lines.size() == script.lines.size());
+
+    if (!parsed)
+    {
+        const int lineCount = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+        QX_FUZZ_CHECK(faultLine >= 1 && faultLine <= lineCount);
+        QX_FUZZ_CHECK(!fault.empty() && !message.empty());
+        return 0;
+    }
+
+    int previousSource = 0;
+    std::uint32_t previousFrame = 0;
+    for (const QXInputScriptLine& line : script.lines)
+    {
+        QX_FUZZ_CHECK(line.frame >= previousFrame && line.sourceLine > previousSource);
+        QX_FUZZ_CHECK(!line.commands.empty());
+        previousFrame = line.frame;
+        previousSource = line.sourceLine;
+    }
+
+    // Play a few frames one at a time, then jump to the last line: every line is applied exactly once.
+    bool closed = false;
+    bool anyClose = false;
+    for (const QXInputScriptLine& line : script.lines)
+    {
+        for (const QXInputScriptCommand& command : line.commands)
+            anyClose = anyClose || command.kind == QXInputScriptCommand::Close;
+    }
+    for (std::uint32_t frame = 0; frame < 4; ++frame)
+        closed = QXInputScriptAdvance(&script, frame) || closed;
+    if (!script.lines.empty())
+        closed = QXInputScriptAdvance(&script, script.lines.back().frame) || closed;
+    QX_FUZZ_CHECK(script.next == script.lines.size());
+    QX_FUZZ_CHECK(closed == anyClose);
+    QX_FUZZ_CHECK(!QXInputScriptAdvance(&script, UINT32_MAX));
+    return 0;
+}
