@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -78,8 +79,9 @@ int QXAudioStreamOpen(QXAudioStream* stream, const char* path)
         std::printf("QXAudio: \"%s\": no audio channels; the sound plays silence\n", stream->path.c_str());
         return QX_AUDIO_ERR_FILE;
     }
-    stream->rate = static_cast<int>(info->rate);
-    stream->step = static_cast<double>(stream->rate) / QX_AUDIO_RATE;
+    // The header's rate is 32 bits unsigned: above INT_MAX it must not wrap into a negative step.
+    stream->rate = info->rate > INT_MAX ? INT_MAX : static_cast<int>(info->rate);
+    stream->step = static_cast<double>(info->rate) / QX_AUDIO_RATE;
     stream->open = true;
     stream->ended = false;
     return QX_AUDIO_OK;
