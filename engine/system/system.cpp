@@ -2,6 +2,7 @@
 
 #include "engine/graphics/graphics.h"
 #include "engine/system/frame_rate.h"
+#include "engine/system/frame_stats.h"
 #include "engine/system/gl_context.h"
 #include "engine/system/input.h"
 #include "engine/system/test_hooks.h"
@@ -98,6 +99,7 @@ void QXSysReset()
 
 void QXSysFrameStart()
 {
+    QXFrameStatsFrameStart();
     QXTestHookFrameStart();
     QXFrameRateControllerStart();
     QXGfxStart();
@@ -106,7 +108,9 @@ void QXSysFrameStart()
 void QXSysFrameEnd()
 {
     QXGfxEnd();
+    QXFrameStatsBeforeWait();
     QXFrameRateControllerEnd();
+    QXFrameStatsFrameEnd();
     QXSysUpdate();
     QXTestHookFrameEnd();
 }

@@ -1,0 +1,141 @@
+// In-process driver for the game benchmarks: the program's own start-up, entering and leaving a level of
+// gGame as the state loop does, the busiest room of a level, and one frame run as the loop runs it with
+// the player kept alive and lit. Frame times are wall-clock seconds; fractions are of the 1/60 s budget.
+// Depends on the state loop, LevelOne, the system, input and graphics layers.
+#pragma once
+
+#include "engine/graphics/camera.h"
+#include "engine/system/frame_rate.h"
+#include "engine/system/input.h"
+#include "engine/system/system.h"
+#include "game/game_state.h"
+#include "game/gameplay/flashlight.h"
+#include "game/gameplay/level_one.h"
+#include "game/objects/player.h"
+#include "game/state_loop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+namespace bench
+{
+constexpr double kBudget = 1.0 / 60.0; // seconds of one frame at 60 per second
+constexpr std::uint8_t kLeftButton = 0x01;
+
+/// The program's start-up (window, context, title, reset) once per process, with frames unpaced.
+inline void StartProgram()
+{
+    static bool started = false;
+    if (started)
+        return;
+    if (!StartUp())
+    {
+        std::fprintf(stderr, "no window or OpenGL context: run under xvfb-run\n");
+        std::exit(1);
+    }
+    QXFrameRateControllerSetFixedFrameTime(true);
+    started = true;
+}
+
+/// Enters level state (Level1 to Level3) of gGame as the loop does coming from the menu.
+inline void EnterLevel(int state)
+{
+    gCurrentState = gNextState = state;
+    gFadeMode = FadeIn;
+    gCurrentLevel = &gGame;
+    gGame.Load();
+    gGame.Initialize();
+}
+
+/// Leaves the level for good (Free, Unload).
+inline void LeaveLevel()
+{
+    gGame.Free();
+    gGame.Unload();
+}
+
+/// The room object holding the most shown hurdles (enemies, traps, batteries, switches); null without any.
+inline GameObject* BusiestRoom()
+{
+    std::map<std::uint32_t, int> counts;
+    for (std::size_t i = gGame.m_firstHurdle; i < gGame.m_objects.size(); ++i)
+    {
+        const GameObject* o = gGame.m_objects[i];
+        if (!o->IsHidden() && o->m_room < gGame.m_objects.size())
+            ++counts[o->m_room];
+    }
+    std::uint32_t best = 0;
+    int most = 0;
+    for (const auto& [room, count] : counts)
+    {
+        if (count > most)
+        {
+            most = count;
+            best = room;
+        }
+    }
+    return most > 0 ? gGame.m_objects[best] : nullptr;
+}
+
+/// Camera and player to the centre of room (world units), as a door passage leaves them.
+inline void GoToRoom(const GameObject* room)
+{
+    const QXVec2 c = room->m_transform->m_position;
+    QXGfxSetCamPosition(c.x, c.y);
+    gGame.GetPlayer()->m_transform->m_position = c;
+}
+
+/// Wall-clock seconds of one frame and of its Update alone.
+struct FrameTimes
+{
+    double frame = 0.0;
+    double update = 0.0;
+};
+
+/// Frame n as the state loop runs it, with the light switched on at the first frame, the cursor
+/// sweeping a circle around the player once every 4 seconds, and health and battery kept full so the
+/// room's work stays the same from frame to frame.
+inline FrameTimes Frame(std::int64_t n)
+{
+    Player* player = gGame.GetPlayer();
+    player->m_health = 100.0f;
+    player->m_battery = 1.0f;
+    const auto start = std::chrono::steady_clock::now();
+    QXSysFrameStart();
+    QXInputUpdate();
+    // Press and release the left button once: the light goes on and stays on.
+    if (!gGame.GetFlashlight()->on_ && !(gQXKeyPrev[kLeftButton] & 0x80))
+        gQXKeyCurr[kLeftButton] = 0x80;
+    else
+        gQXKeyCurr[kLeftButton] = 0;
+    const double a = 2.0 * 3.1415925 * static_cast<double>(n % 240) / 240.0;
+    gQXCursorX = static_cast<int>((400.0 + 250.0 * std::cos(a)) * gQXScaleX);
+    gQXCursorY = static_cast<int>((300.0 - 200.0 * std::sin(a)) * gQXScaleY);
+    gGame.HandleInput();
+    const auto updateStart = std::chrono::steady_clock::now();
+    gGame.Update();
+    const auto updateEnd = std::chrono::steady_clock::now();
+    gGame.Draw();
+    QXSysFrameEnd();
+    FrameTimes t;
+    t.frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    t.update = std::chrono::duration<double>(updateEnd - updateStart).count();
+    return t;
+}
+
+/// Value at fraction q (0 to 1) of the sorted samples (nearest rank); 0 for none.
+inline double Quantile(std::vector<double> v, double q)
+{
+    if (v.empty())
+        return 0.0;
+    std::sort(v.begin(), v.end());
+    const std::size_t i = std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())));
+    return v[i];
+}
+} // namespace bench
