@@ -2,7 +2,7 @@
 # Sourced by the scripts in scripts/; uses sudo when not root, else prints the one command to run.
 
 QX_PACKAGES=(
-    cmake ninja-build g++ clang pkg-config
+    cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
     libsdl2-dev libglew-dev libpng-dev libvorbis-dev
     libfreetype-dev libfontconfig-dev fonts-dejavu-core
     libgtest-dev libbenchmark-dev
