@@ -12,7 +12,6 @@
 #include "game/objects/projectile.h"
 #include "game/objects/sound_clip.h"
 #include "game/objects/sprite.h"
-#include "game/objects/templates.h"
 
 #include "engine/graphics/camera.h"
 #include "engine/system/frame_rate.h"
@@ -149,8 +148,8 @@ void LevelOne::EnemyReset(Enemy* enemy, const float* volume)
 
 void LevelOne::EnemyStep(Enemy* enemy)
 {
-    Player* player = static_cast<Player*>(m_objects[kSlotPlayer]);
-    Flashlight* light = static_cast<Flashlight*>(m_objects[kSlotFlashlight]);
+    Player* player = GetPlayer();
+    Flashlight* light = GetFlashlight();
     std::int32_t* pending = m_pendingCount ? m_pending.data() : nullptr;
 
     enemy->m_fireCooldown -= QXFrameRateControllerGetFrameTime();
