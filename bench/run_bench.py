@@ -1,0 +1,275 @@
+#!/usr/bin/env python3
+"""Runs the benchmarks and the whole-program measurements and writes docs/PERFORMANCE.md.
+
+Called by scripts/bench inside one Xvfb server: argv[1] is the release build folder, argv[2] the output.
+Whole-program runs use the engine's environment hooks (QX_FRAME_STATS, QX_MAX_FRAMES); everything else
+comes from the Google Benchmark programs' JSON output."""
+import json
+import os
+import platform
+import statistics
+import subprocess
+import sys
+import time
+
+BUDGET_MS = 1000.0 / 60.0
+build, out_path = sys.argv[1], sys.argv[2]
+bench_dir = os.path.join(build, "bench")
+game = os.path.join(build, "gloamfell")
+scratch = os.path.join(build, "bench_runs")
+os.makedirs(scratch, exist_ok=True)
+
+
+def run_benchmark(name, *args):
+    """Runs one benchmark program; returns its list of benchmark records."""
+    path = os.path.join(scratch, name + ".json")
+    cmd = [os.path.join(bench_dir, name), "--benchmark_out=" + path, "--benchmark_out_format=json", *args]
+    subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL)
+    with open(path) as f:
+        return json.load(f)["benchmarks"]
+
+
+def find(records, name, aggregate=None):
+    for r in records:
+        if r["name"].startswith(name) and (aggregate is None or r.get("aggregate_name") == aggregate):
+            return r
+    raise KeyError(name)
+
+
+def read_stats(path):
+    """QX_FRAME_STATS file: (start_ns, [(work_us, frame_us, swapped_ns)])."""
+    start, rows = None, []
+    with open(path) as f:
+        for line in f:
+            if line.startswith("# start_ns"):
+                start = int(line.split()[2])
+            elif not line.startswith("#"):
+                _, work, frame, swapped = line.split()
+                rows.append((float(work), float(frame), int(swapped)))
+    return start, rows
+
+
+def run_game(frames, stats_name, extra_env=None):
+    """The real program for `frames` frames; returns (launch_ns, stats, peak resident MB)."""
+    stats = os.path.join(scratch, stats_name)
+    env = dict(os.environ, QX_FRAME_STATS=stats, QX_MAX_FRAMES=str(frames), **(extra_env or {}))
+    launch = time.monotonic_ns()
+    proc = subprocess.Popen([game], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(proc.pid, 0)
+    if status != 0:
+        raise RuntimeError("gloamfell exited with status %d" % status)
+    return launch, read_stats(stats), usage.ru_maxrss / 1024.0
+
+
+def quantile(values, q):
+    v = sorted(values)
+    return v[min(len(v) - 1, int(q * len(v)))]
+
+
+lines = []
+say = lines.append
+
+# ---- 3. Start-up to the first drawn frame, the game and its floor alternating ----
+game_ms, game_inproc_ms, floor_ms = [], [], []
+for i in range(15):
+    launch, (start, rows), _ = run_game(1, "startup.txt")
+    game_ms.append((rows[0][2] - launch) / 1e6)
+    game_inproc_ms.append((rows[0][2] - start) / 1e6)
+    launch = time.monotonic_ns()
+    printed = subprocess.run([os.path.join(bench_dir, "startup_floor_bench"), "--first-frame"], check=True,
+                             capture_output=True, text=True).stdout
+    floor_ms.append((int(printed.split()[1]) - launch) / 1e6)
+
+# ---- 4. Frame pacing with the busy wait (menu, no input), and the menu's frame work ----
+_, (_, rows), peak_rss_menu = run_game(1300, "pacing.txt")
+paced = [r[1] / 1000.0 for r in rows[100:1300]]
+menu_work = [r[0] / 1000.0 for r in rows[100:1300]]
+
+# ---- Benchmarks ----
+frames = run_benchmark("gameplay_frame_bench")
+entry = run_benchmark("level_entry_bench")
+memory = run_benchmark("memory_bench")
+audio = run_benchmark("audio_bench", "--benchmark_filter=BM_MixStreams/32|BM_MixStreamsMixerAlone")
+floor_bench = run_benchmark("startup_floor_bench")
+others = {n: run_benchmark(n) for n in ("mesh_bench", "texture_bench")}
+
+cpu = platform.processor() or platform.machine()
+try:
+    with open("/proc/cpuinfo") as f:
+        cpu = next(l.split(":", 1)[1].strip() for l in f if l.startswith("model name"))
+except (OSError, StopIteration):
+    pass
+renderer = "Mesa llvmpipe under Xvfb (1920 by 1080 by 24)"
+
+say("# Performance")
+say("")
+say("Written by `scripts/bench` on %s. Machine: %s, %d logical CPUs, load average at the end %.1f "
+    "(a shared machine: other jobs run beside these measurements). Graphics: %s. Release build "
+    "(`-O3`), sound to SDL's `dummy` driver." % (time.strftime("%Y-%m-%d %H:%M"), cpu, os.cpu_count(),
+                                                 os.getloadavg()[0], renderer))
+say("")
+say("Reproduce: `scripts/bench` (builds `build/bench`, runs everything under one Xvfb server, rewrites "
+    "this file). Every figure below comes from that one run; ratios are taken between neighbouring "
+    "measurements of the same run. Budget = 1/60 s = 16.67 ms.")
+say("")
+
+
+def verdict(ok):
+    return "met" if ok else "**missed**"
+
+
+say("## 1. Frame work without the wait")
+say("")
+say("`bench/gameplay_frame_bench`: 600 frames after 30 of warm-up, the player in the room of each level "
+    "that holds the most hurdles, light on and sweeping, health and battery held full; one frame = "
+    "frame start, input, `HandleInput`, `Update`, `Draw`, error checks, `glFinish`, swap. The empty frame "
+    "is the same bracket around a state that draws nothing (the floor).")
+say("")
+say("| Case | median ms | p99 ms | median / budget | p99 / budget | target | verdict |")
+say("|---|---|---|---|---|---|---|")
+empty = {}
+for f in (0, 1):
+    r = find(frames, "BM_EmptyFrame/%d/" % f)
+    empty[f] = r["frame_median_ms"]
+    say("| empty frame, %s | %.2f | %.2f | %.3f | %.3f | (floor) | |" % (
+        "800x600" if f == 0 else "1920x1080", r["frame_median_ms"], r["frame_p99_ms"],
+        r["frame_median_budget"], r["frame_p99_budget"]))
+for f in (0, 1):
+    for level in (2, 3, 4):
+        r = find(frames, "BM_BusiestRoomFrame/%d/%d/" % (level, f))
+        if f == 0:
+            ok = r["frame_median_budget"] < 0.10 and r["frame_p99_budget"] < 0.25
+            target = "median < 0.10, p99 < 0.25"
+        else:
+            ok = r["frame_median_budget"] < 0.30
+            target = "median < 0.30"
+        say("| level %d, %s (%d hurdles) | %.2f | %.2f | %.3f | %.3f | %s | %s |" % (
+            level - 1, "800x600" if f == 0 else "1920x1080", r["hurdles_in_room"], r["frame_median_ms"],
+            r["frame_p99_ms"], r["frame_median_budget"], r["frame_p99_budget"], target, verdict(ok)))
+say("")
+say("Median frame over the empty frame at the same size: " + ", ".join(
+    "level %d %s %.2fx" % (level - 1, "800x600" if f == 0 else "1920x1080",
+                           find(frames, "BM_BusiestRoomFrame/%d/%d/" % (level, f))["frame_median_ms"] /
+                           empty[f]) for f in (0, 1) for level in (2, 3, 4)) + ".")
+say("")
+say("Whole program (`QX_FRAME_STATS`, menu after the splash, frames 100 to 1299 of the paced run): "
+    "work median %.2f ms (%.3f of the budget), p99 %.2f ms (%.3f)." % (
+        statistics.median(menu_work), statistics.median(menu_work) / BUDGET_MS, quantile(menu_work, 0.99),
+        quantile(menu_work, 0.99) / BUDGET_MS))
+say("")
+
+say("## 2. Entering a level")
+say("")
+say("`bench/level_entry_bench`, 5 repetitions each, side by side per level. The floor decodes every PNG "
+    "file the entry opens (recorded through `fopen`), in order, with libpng's simplified reader.")
+say("")
+say("| Level | PNG files | Load + Initialize ms (sd) | libpng alone ms (sd) | engine decoder ms | ratio | target 1.5 |")
+say("|---|---|---|---|---|---|---|")
+for level in (2, 3, 4):
+    e = find(entry, "BM_EnterLevel/%d/" % level, "median")
+    es = find(entry, "BM_EnterLevel/%d/" % level, "stddev")
+    p = find(entry, "BM_LibpngAlone/%d/" % level, "median")
+    ps = find(entry, "BM_LibpngAlone/%d/" % level, "stddev")
+    d = find(entry, "BM_EngineDecode/%d/" % level, "median")
+    ratio = e["real_time"] / p["real_time"]
+    say("| %d | %d | %.1f (%.1f) | %.1f (%.1f) | %.1f | %.2f | %s |" % (
+        level - 1, e["png_files"], e["real_time"], es["real_time"], p["real_time"], ps["real_time"],
+        d["real_time"], ratio, verdict(ratio <= 1.5)))
+say("")
+
+say("## 3. Start-up to the first drawn frame")
+say("")
+say("15 launches of each, alternating: from the launch (`exec`) to the return of the first swap "
+    "(`QX_FRAME_STATS`, `QX_MAX_FRAMES=1`). The floor is `startup_floor_bench --first-frame`: SDL window, "
+    "GL context, one cleared frame swapped.")
+say("")
+say("| | median ms | min ms | max ms |")
+say("|---|---|---|---|")
+say("| gloamfell, launch to first frame | %.1f | %.1f | %.1f |" % (statistics.median(game_ms), min(game_ms),
+                                                               max(game_ms)))
+say("| gloamfell, its static start to first frame | %.1f | %.1f | %.1f |" % (
+    statistics.median(game_inproc_ms), min(game_inproc_ms), max(game_inproc_ms)))
+say("| floor: window + context alone | %.1f | %.1f | %.1f |" % (statistics.median(floor_ms), min(floor_ms),
+                                                              max(floor_ms)))
+fb = find(floor_bench, "BM_WindowWithContext", "median")
+say("")
+say("Ratio game / floor (medians): %.2f. Target below 500 ms: %s. In one process with the driver already "
+    "loaded a window and context cost %.1f ms (median of 5)." % (
+        statistics.median(game_ms) / statistics.median(floor_ms), verdict(statistics.median(game_ms) < 500),
+        fb["real_time"]))
+say("")
+
+say("## 4. Frame pacing with the busy wait")
+say("")
+mean = statistics.fmean(paced)
+sd = statistics.pstdev(paced)
+say("Whole program in the menu, 1,200 frames (frames 100 to 1299), frame time as the controller measured "
+    "it: mean %.4f ms (%+.3f%% of 1/60 s; target within 0.2%%: %s), standard deviation %.3f ms (target "
+    "below 0.2 ms: %s), min %.3f ms, max %.3f ms." % (
+        mean, (mean / BUDGET_MS - 1) * 100, verdict(abs(mean / BUDGET_MS - 1) < 0.002), sd,
+        verdict(sd < 0.2), min(paced), max(paced)))
+say("")
+
+say("## 5. Memory")
+say("")
+m = memory[0]
+say("`bench/memory_bench`: first entry of level 1, 100 restarts, then 30 level changes (2, 3, menu, 1, ...), "
+    "10 frames after each.")
+say("")
+say("| | resident MB | heap in use MB |")
+say("|---|---|---|")
+say("| after the first entry | %.1f | %.1f |" % (m["rss_after_entry_mb"], m["heap_after_entry_mb"]))
+say("| after 100 restarts | %.1f | %.1f |" % (m["rss_after_restarts_mb"], m["heap_after_restarts_mb"]))
+say("| after 30 level changes | %.1f | %.1f |" % (m["rss_at_end_mb"], m["heap_at_end_mb"]))
+say("")
+say("Growth %.1f MB (target within 2 MB: %s); peak resident %.1f MB in the benchmark, %.1f MB for the "
+    "whole program's 1,300 menu frames." % (m["rss_growth_mb"], verdict(abs(m["rss_growth_mb"]) <= 2.0),
+                                          m["rss_peak_mb"], peak_rss_menu))
+say("")
+
+say("## 6. Growth: one room holding N enemies")
+say("")
+say("`BM_EnemyCrowd/N`: a level of four rooms, N walkers in the second, the player at its centre.")
+say("")
+say("| N | Update median ms | Update / budget | Update p99 ms | frame median ms | frame / budget |")
+say("|---|---|---|---|---|---|")
+largest_update, largest_frame = None, None
+for n in (5, 10, 20, 50, 100, 200):
+    r = find(frames, "BM_EnemyCrowd/%d/" % n)
+    say("| %d | %.3f | %.4f | %.3f | %.2f | %.3f |" % (n, r["update_median_ms"], r["update_median_budget"],
+                                                      r["update_p99_ms"], r["frame_median_ms"],
+                                                      r["frame_median_budget"]))
+    if r["update_median_budget"] < 0.10:
+        largest_update = n
+    if r["frame_median_budget"] < 0.10:
+        largest_frame = n
+say("")
+say("Largest N whose Update median stays under 0.10 of the budget: %s; whose whole frame does: %s." % (
+    largest_update, largest_frame))
+say("")
+
+say("## 7. Sound")
+say("")
+a = find(audio, "BM_MixStreams/32")
+b = find(audio, "BM_MixStreamsMixerAlone/32")
+say("`bench/audio_bench`: 32 looping music streams decoded and mixed, one game frame of audio per "
+    "iteration: %.2f%% of one core (target below 5%%: %s); the mixer decoding alone: %.2f%%." % (
+        a["core_fraction"] * 100, verdict(a["core_fraction"] < 0.05), b["core_fraction"] * 100))
+say("")
+
+say("## Other benchmarks")
+say("")
+say("| Benchmark | real time | CPU time |")
+say("|---|---|---|")
+for name, records in others.items():
+    for r in records:
+        say("| %s %s | %.3g %s | %.3g %s |" % (name, r["name"], r["real_time"], r["time_unit"], r["cpu_time"],
+                                              r["time_unit"]))
+say("")
+
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "findings.md")) as f:
+    lines.append(f.read().rstrip() + "\n")
+
+with open(out_path, "w") as f:
+    f.write("\n".join(lines))
+print("wrote " + out_path)
