@@ -3,6 +3,8 @@
 //                            finish, swap) in the room of level L (2 to 4 = Level1 to Level3) that holds the
 //                            most hurdles, windowed 800 by 600 (F = 0) or full screen (F = 1, the desktop
 //                            size). Counters: median and 99th percentile as fractions of the 1/60 s budget.
+//   BM_EmptyFrame/F          the floor: a state that draws nothing, same frame bracket (clear, error
+//                            check, finish, swap, events), windowed or full screen.
 //   BM_EnemyCrowd/N          one room of a level of its own holding N walking enemies around the player:
 //                            median Update and median frame as fractions of the budget.
 // Each iteration is one frame, timed by the wall clock (manual time), after 30 frames of warm-up.
@@ -38,6 +40,44 @@ int ShownInRoom(const GameObject* room)
     }
     return n;
 }
+
+class EmptyState : public Level
+{
+  public:
+    void Load() override {}
+    void Initialize() override {}
+    void HandleInput() override {}
+    void Update() override {}
+    void Draw() override {}
+    void Free() override {}
+    void Unload() override {}
+    void CreateObjects() override {}
+};
+
+void BM_EmptyFrame(benchmark::State& state)
+{
+    bench::StartProgram();
+    static EmptyState empty;
+    const bool fullScreen = state.range(0) != 0;
+    if (fullScreen)
+        QXToggleFullScreen(true);
+    gCurrentLevel = &empty;
+    for (int i = 0; i < kWarmUp; ++i)
+        RunFrame();
+    std::vector<double> frames;
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        RunFrame();
+        const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(t);
+        frames.push_back(t);
+    }
+    ReportFractions(state, frames, "frame");
+    if (fullScreen)
+        QXToggleFullScreen(false);
+}
+BENCHMARK(BM_EmptyFrame)->Arg(0)->Arg(1)->UseManualTime()->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 
 void BM_BusiestRoomFrame(benchmark::State& state)
 {
