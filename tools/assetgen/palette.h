@@ -47,11 +47,11 @@ constexpr Rgba Blood = Hex(0xa3222c);
 constexpr Rgba BloodLight = Hex(0xdc4a44);
 constexpr Rgba Ember = Hex(0xff7a4a);
 
-// The walking dead: grey-green flesh.
+// The walking dead: grey-green flesh, pale enough in red that a lit walker stands out from the floor.
 constexpr Rgba RotDeep = Hex(0x2b3324);
-constexpr Rgba RotDark = Hex(0x4a5638);
-constexpr Rgba Rot = Hex(0x6f7c52);
-constexpr Rgba RotLight = Hex(0x9aa472);
+constexpr Rgba RotDark = Hex(0x66703f);
+constexpr Rgba Rot = Hex(0x959f62);
+constexpr Rgba RotLight = Hex(0xc2c888);
 
 // The spitter: bruise violet and acid.
 constexpr Rgba BruiseDeep = Hex(0x251830);

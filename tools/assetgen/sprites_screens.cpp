@@ -405,6 +405,9 @@ Image Menu()
     {
         TextStyle st = Label(l.y == 50 ? 20 : 15);
         st.face = Face::SansCondensedBold;
+        // The blank frames are 100 wide with a 4-pixel rim: a label keeps clear of the rim by 6 more.
+        while (st.px > 10 && TextWidth(l.text, st) > 80)
+            --st.px;
         DrawText(img, ScreenX(0), ScreenY(l.y) + 7, l.text, st, Align::Centre);
     }
     DrawText(img, 790, 590, "Quorvix engine", Body(11, pal::Ash), Align::Right);
