@@ -245,7 +245,7 @@ for n in (5, 10, 20, 50, 100, 200):
         largest_frame = n
 say("")
 say("Largest N whose Update median stays under 0.10 of the budget: %s; whose whole frame does: %s." % (
-    largest_update, largest_frame))
+    largest_update or "none", largest_frame or "none"))
 say("")
 
 say("## 7. Sound")
