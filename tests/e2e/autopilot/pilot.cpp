@@ -1,0 +1,595 @@
+#include "tests/e2e/autopilot/pilot.h"
+
+#include "game/game_state.h"
+#include "game/gameplay/flashlight.h"
+#include "game/gameplay/level_one.h"
+#include "game/level/level_data.h"
+#include "game/objects/enemy.h"
+#include "game/objects/item.h"
+#include "game/objects/player.h"
+#include "game/objects/projectile.h"
+#include "game/objects/sprite.h"
+#include "game/objects/win_obj.h"
+#include "game/state_loop.h"
+
+#include "engine/graphics/camera.h"
+#include "engine/system/system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <functional>
+#include <limits>
+#include <vector>
+
+namespace
+{
+const std::uint8_t kLeftButton = 0x01;
+const std::uint8_t kKeyW = 0x57;
+const std::uint8_t kKeyA = 0x41;
+const std::uint8_t kKeyS = 0x53;
+const std::uint8_t kKeyD = 0x44;
+const std::uint8_t kKeyR = 0x52;
+
+// Where the player's centre can be inside a room (the room's half size less the game's margin).
+const float kAreaHalfX = 325.0f;
+const float kAreaHalfY = 225.0f;
+const float kPlayerHalf = 30.0f;
+// Walking grid, world units per cell.
+const float kGridStep = 5.0f;
+
+// Extra clearance kept from each kind of danger, on top of the boxes touching.
+const float kTrapClearance = 6.0f;
+const float kEnemyClearance = 24.0f;
+const float kShotClearance = 16.0f;
+const float kDoorClearance = 4.0f;
+
+// Lure distances behind a trap: a spike trap needs only the enemy to cross it; a projectile trap also
+// must not see the player within its 150 units of range.
+const float kSpikeLure[] = {130.0f, 120.0f, 110.0f, 100.0f};
+const float kShotTrapLure[] = {175.0f, 165.0f, 160.0f};
+
+// The light reaches 271 units at level 1; the player holds it on a switch from closer than that.
+const float kSwitchStand = 180.0f;
+const float kBatteryWanted = 0.8f;
+// An enemy closer than this is slowed with the light while the player takes position.
+const float kLightOnEnemy = 220.0f;
+
+// Menu buttons, world units: Options, the full-screen switch, Close, Play.
+struct MenuTarget
+{
+    float x, y;
+};
+const MenuTarget kFirstMenuVisit[] = {{0.0f, -10.0f}, {90.0f, 40.0f}, {-350.0f, -250.0f}, {0.0f, 50.0f}};
+const int kMenuVisitSteps = 4;
+
+bool IsEnemy(const GameObject* o)
+{
+    return o->m_type == "Enemy" || o->m_type == "EnemyWithProjectile";
+}
+
+bool IsTrap(const GameObject* o)
+{
+    return o->m_type == "Trap" || o->m_type == "TrapWithProjectile";
+}
+
+QXVec2 Pos(const GameObject* o)
+{
+    return o->m_transform->m_position;
+}
+
+float Dist(QXVec2 a, QXVec2 b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+QXVec2 Camera()
+{
+    QXVec2 c{0.0f, 0.0f};
+    QXGfxGetCamPosition(&c.x, &c.y);
+    return c;
+}
+
+bool InRoom(QXVec2 p, QXVec2 cam)
+{
+    return std::fabs(p.x - cam.x) <= 400.0f && std::fabs(p.y - cam.y) <= 300.0f;
+}
+
+bool InArea(QXVec2 p, QXVec2 cam, float inset)
+{
+    return std::fabs(p.x - cam.x) <= kAreaHalfX - inset && std::fabs(p.y - cam.y) <= kAreaHalfY - inset;
+}
+
+float HalfWidth(const GameObject* o)
+{
+    return (o->m_sprite->m_bounds.maxX - o->m_sprite->m_bounds.minX) / 2.0f;
+}
+
+float HalfHeight(const GameObject* o)
+{
+    return (o->m_sprite->m_bounds.maxY - o->m_sprite->m_bounds.minY) / 2.0f;
+}
+
+// What the pilot sees of the current room.
+struct RoomView
+{
+    QXVec2 cam;
+    int cell = -1;
+    std::vector<GameObject*> enemies, traps, switches, batteries, shots, doors;
+};
+
+RoomView LookAround()
+{
+    RoomView v;
+    v.cam = Camera();
+    for (std::size_t k = 0; k < gGame.m_roomCentres.size(); ++k)
+    {
+        if (Dist(gGame.m_roomCentres[k], v.cam) < 1.0f)
+            v.cell = static_cast<int>(k);
+    }
+    for (std::size_t i = gGame.m_slotCount; i < gGame.m_objects.size(); ++i)
+    {
+        GameObject* o = gGame.m_objects[i];
+        if (o->IsHidden() || !InRoom(Pos(o), v.cam))
+            continue;
+        if (IsEnemy(o))
+            v.enemies.push_back(o);
+        else if (IsTrap(o))
+            v.traps.push_back(o);
+        else if (o->m_type == "Switch" && !static_cast<Item*>(o)->m_on)
+            v.switches.push_back(o);
+        else if (o->m_type == "Battery")
+            v.batteries.push_back(o);
+        else if (o->m_type == "Projectile" && static_cast<Projectile*>(o)->m_active)
+            v.shots.push_back(o);
+        else if (o->m_type == "Door")
+            v.doors.push_back(o);
+    }
+    return v;
+}
+
+bool CellPending(int cell)
+{
+    const std::int32_t room = static_cast<std::int32_t>(gGame.m_slotCount) + cell;
+    for (std::uint32_t i = 0; i < gGame.m_pendingCount; ++i)
+    {
+        if (gGame.m_pending[i] == room)
+            return true;
+    }
+    return false;
+}
+
+bool CellHoldsUs(int cell)
+{
+    return gGame.m_lockable[cell] != 0 && CellPending(cell);
+}
+
+// Direction of the first door on the cheapest road from cell to the stairs: every room passed costs 1,
+// and leaving a locked room that still holds enemies or unlit switches costs 20 more. -1 on the stairs.
+int RoadDoor(int from, int stairs)
+{
+    const std::uint32_t n = gGame.m_rows * gGame.m_cols;
+    std::vector<int> cost(n, std::numeric_limits<int>::max()), firstDoor(n, -1);
+    std::vector<bool> done(n, false);
+    cost[from] = 0;
+    for (;;)
+    {
+        int best = -1;
+        for (std::uint32_t k = 0; k < n; ++k)
+        {
+            if (!done[k] && cost[k] != std::numeric_limits<int>::max() &&
+                (best < 0 || cost[k] < cost[best]))
+                best = static_cast<int>(k);
+        }
+        if (best < 0)
+            break;
+        done[best] = true;
+        const int leave = 1 + (best != from && CellHoldsUs(best) ? 20 : 0);
+        for (std::int32_t dir = 0; dir < 4; ++dir)
+        {
+            std::uint32_t next = 0;
+            if (!CellNeighbour(gGame.m_rows, gGame.m_cols, static_cast<std::uint32_t>(best), dir, &next))
+                continue;
+            if (cost[best] + leave < cost[next])
+            {
+                cost[next] = cost[best] + leave;
+                firstDoor[next] = best == from ? dir : firstDoor[best];
+            }
+        }
+    }
+    return stairs >= 0 && static_cast<std::uint32_t>(stairs) < n ? firstDoor[stairs] : -1;
+}
+
+// The walking grid over the player's area of the room.
+class Walker
+{
+  public:
+    // Every door but keep is walked around is walked around, so that passing one never leaves the room.
+    Walker(const RoomView& view, const GameObject* keep) : m_view(view), m_keep(keep)
+    {
+        m_nx = static_cast<int>(2.0f * kAreaHalfX / kGridStep) + 1;
+        m_ny = static_cast<int>(2.0f * kAreaHalfY / kGridStep) + 1;
+        m_blocked.assign(static_cast<std::size_t>(m_nx * m_ny), false);
+        for (int j = 0; j < m_ny; ++j)
+            for (int i = 0; i < m_nx; ++i)
+                m_blocked[Index(i, j)] = Dangerous(At(i, j));
+    }
+
+    // Keys towards the nearest cell where goal holds, around every danger; none when already there.
+    void Steer(QXVec2 player, const std::function<bool(QXVec2)>& goal, PilotInput* in) const
+    {
+        const int total = m_nx * m_ny;
+        std::vector<int> dist(static_cast<std::size_t>(total), -1);
+        std::deque<int> queue;
+        for (int pass = 0; pass < 2 && queue.empty(); ++pass)
+        {
+            // Goals inside a danger count only when no safe one exists.
+            for (int k = 0; k < total; ++k)
+            {
+                if ((pass == 1 || !m_blocked[k]) && goal(At(k % m_nx, k / m_nx)))
+                {
+                    dist[k] = 0;
+                    queue.push_back(k);
+                }
+            }
+        }
+        while (!queue.empty())
+        {
+            const int k = queue.front();
+            queue.pop_front();
+            const int i = k % m_nx, j = k / m_nx;
+            for (int dj = -1; dj <= 1; ++dj)
+                for (int di = -1; di <= 1; ++di)
+                {
+                    const int a = i + di, b = j + dj;
+                    if (a < 0 || b < 0 || a >= m_nx || b >= m_ny)
+                        continue;
+                    const int q = static_cast<int>(Index(a, b));
+                    if (dist[q] >= 0 || m_blocked[q])
+                        continue;
+                    dist[q] = dist[k] + 1;
+                    queue.push_back(q);
+                }
+        }
+
+        if (goal(player))
+            return;
+        const int pi = std::clamp(static_cast<int>(std::lround((player.x - m_view.cam.x + kAreaHalfX) / kGridStep)), 0,
+                                  m_nx - 1);
+        const int pj = std::clamp(static_cast<int>(std::lround((player.y - m_view.cam.y + kAreaHalfY) / kGridStep)), 0,
+                                  m_ny - 1);
+        int bestDi = 0, bestDj = 0, best = dist[Index(pi, pj)] >= 0 ? dist[Index(pi, pj)] : 1 << 30;
+        for (int dj = -1; dj <= 1; ++dj)
+            for (int di = -1; di <= 1; ++di)
+            {
+                const int a = pi + di, b = pj + dj;
+                if ((di == 0 && dj == 0) || a < 0 || b < 0 || a >= m_nx || b >= m_ny)
+                    continue;
+                const int d = dist[Index(a, b)];
+                if (d >= 0 && d < best)
+                {
+                    best = d;
+                    bestDi = di;
+                    bestDj = dj;
+                }
+            }
+        if (bestDi == 0 && bestDj == 0)
+        {
+            if (dist[Index(pi, pj)] == 0)
+            {
+                // On the goal's cell but not on the goal: the last few units straight.
+                Fine(player, goal, in);
+                return;
+            }
+            Flee(player, in);
+            return;
+        }
+        Press(bestDi, bestDj, in);
+    }
+
+  private:
+    std::size_t Index(int i, int j) const { return static_cast<std::size_t>(j * m_nx + i); }
+
+    QXVec2 At(int i, int j) const
+    {
+        return {m_view.cam.x - kAreaHalfX + static_cast<float>(i) * kGridStep,
+                m_view.cam.y - kAreaHalfY + static_cast<float>(j) * kGridStep};
+    }
+
+    bool Near(QXVec2 p, const GameObject* o, float clearance) const
+    {
+        const QXVec2 q = Pos(o);
+        return std::fabs(p.x - q.x) < kPlayerHalf + HalfWidth(o) + clearance &&
+               std::fabs(p.y - q.y) < kPlayerHalf + HalfHeight(o) + clearance;
+    }
+
+    bool Dangerous(QXVec2 p) const
+    {
+        for (const GameObject* o : m_view.traps)
+            if (Near(p, o, kTrapClearance))
+                return true;
+        for (const GameObject* o : m_view.enemies)
+            if (Near(p, o, kEnemyClearance))
+                return true;
+        for (const GameObject* o : m_view.shots)
+            if (Near(p, o, kShotClearance))
+                return true;
+        for (const GameObject* o : m_view.doors)
+            if (o != m_keep && Near(p, o, kDoorClearance))
+                return true;
+        return false;
+    }
+
+    static void Press(int dx, int dy, PilotInput* in)
+    {
+        in->down[kKeyD] = dx > 0;
+        in->down[kKeyA] = dx < 0;
+        in->down[kKeyW] = dy > 0;
+        in->down[kKeyS] = dy < 0;
+    }
+
+    static void Fine(QXVec2 player, const std::function<bool(QXVec2)>& goal, PilotInput* in)
+    {
+        // The one step of 3 units per axis that lands on the goal, if any.
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (goal({player.x + 3.0f * static_cast<float>(dx), player.y + 3.0f * static_cast<float>(dy)}))
+                {
+                    Press(dx, dy, in);
+                    return;
+                }
+    }
+
+    void Flee(QXVec2 player, PilotInput* in) const
+    {
+        const GameObject* nearest = nullptr;
+        for (const GameObject* o : m_view.enemies)
+            if (!nearest || Dist(Pos(o), player) < Dist(Pos(nearest), player))
+                nearest = o;
+        if (!nearest)
+            return;
+        const QXVec2 e = Pos(nearest);
+        Press(player.x > e.x ? 1 : -1, player.y > e.y ? 1 : -1, in);
+    }
+
+    const RoomView& m_view;
+    const GameObject* m_keep;
+    int m_nx = 0, m_ny = 0;
+    std::vector<bool> m_blocked;
+};
+
+// Where to stand so that enemy walks through one of the traps towards the player; false when no trap
+// gives such a spot inside the room.
+bool LureSpot(const RoomView& v, const GameObject* enemy, QXVec2 player, QXVec2* spot, float* cost)
+{
+    bool found = false;
+    const QXVec2 e = Pos(enemy);
+    for (const GameObject* trap : v.traps)
+    {
+        const QXVec2 t = Pos(trap);
+        const float len = Dist(t, e);
+        if (len < 1.0f)
+            continue;
+        const QXVec2 u{(t.x - e.x) / len, (t.y - e.y) / len};
+        const bool shooting = trap->m_type == "TrapWithProjectile";
+        const float* lure = shooting ? kShotTrapLure : kSpikeLure;
+        const int n = shooting ? 3 : 4;
+        for (int k = 0; k < n; ++k)
+        {
+            const QXVec2 p{t.x + u.x * lure[k], t.y + u.y * lure[k]};
+            if (!InArea(p, v.cam, 2.0f))
+                continue;
+            bool clear = true;
+            for (const GameObject* other : v.traps)
+                if (other != trap && std::fabs(Pos(other).x - p.x) < 70.0f && std::fabs(Pos(other).y - p.y) < 70.0f)
+                    clear = false;
+            if (!clear)
+                continue;
+            float c = Dist(player, p) + 0.5f * len;
+            // A spot beside another enemy is a spot to be caught on.
+            for (const GameObject* other : v.enemies)
+                if (other != enemy && Dist(Pos(other), p) < 120.0f)
+                    c += 500.0f;
+            if (!found || c < *cost)
+            {
+                found = true;
+                *cost = c;
+                *spot = p;
+            }
+            break;
+        }
+    }
+    return found;
+}
+} // namespace
+
+Pilot::Pilot(int levelsToPlay) : m_levelsToPlay(std::clamp(levelsToPlay, 1, 3))
+{
+    m_last.cursorX = 400;
+    m_last.cursorY = 300;
+}
+
+void Pilot::AimAt(PilotInput* in, float worldX, float worldY) const
+{
+    const QXVec2 cam = Camera();
+    in->cursorX = static_cast<int>(std::lround((worldX - cam.x + 400.0f) * gQXScaleX));
+    in->cursorY = static_cast<int>(std::lround((300.0f - (worldY - cam.y)) * gQXScaleY));
+}
+
+bool Pilot::Click(PilotInput* in)
+{
+    // Three frames to hover, two held, three released.
+    ++m_menuWait;
+    in->down[kLeftButton] = m_menuWait >= 4 && m_menuWait <= 5;
+    return m_menuWait >= 8;
+}
+
+PilotInput Pilot::Decide()
+{
+    const int state = gCurrentState;
+    if (state != m_lastState)
+    {
+        if (m_lastState >= Level1 && m_lastState <= Level3 && m_reports[m_lastState - Level1].finished &&
+            state != Restart && gCurrentState != m_lastState)
+            ++m_levelsDone;
+        m_lastState = state;
+        m_menuWait = 0;
+    }
+
+    PilotInput in = m_last;
+    in.close = false;
+    if (state == Menu)
+        DecideMenu(&in);
+    else if (state >= Level1 && state <= Level3)
+        DecideLevel(&in);
+
+    // The run is over once the state after the last level to play has been entered.
+    const bool after = m_levelsDone >= m_levelsToPlay;
+    if (after && (state != Menu || gFadeMode == Shown || m_levelsToPlay < 3))
+        in.close = true;
+
+    m_last = in;
+    return in;
+}
+
+void Pilot::DecideMenu(PilotInput* in)
+{
+    std::fill(std::begin(in->down), std::end(in->down), false);
+    if (gFadeMode == Splash)
+    {
+        // Skip the splash with one click a few frames in.
+        ++m_menuWait;
+        in->down[kLeftButton] = m_menuWait >= 3 && m_menuWait <= 4;
+        return;
+    }
+    if (gFadeMode != Shown || m_levelsDone > 0 || m_menuStep >= kMenuVisitSteps)
+    {
+        m_menuWait = 0;
+        return;
+    }
+    const MenuTarget& t = kFirstMenuVisit[m_menuStep];
+    AimAt(in, t.x, t.y);
+    if (Click(in))
+    {
+        ++m_menuStep;
+        m_menuWait = 0;
+    }
+}
+
+void Pilot::DecideLevel(PilotInput* in)
+{
+    PilotLevelReport& report = m_reports[gCurrentState - Level1];
+    Player* player = gGame.GetPlayer();
+    Flashlight* light = gGame.GetFlashlight();
+    WinObj* stairs = gGame.GetStairs();
+    ++report.frames;
+    report.health = player->m_health;
+    report.battery = player->m_battery;
+
+    std::fill(std::begin(in->down), std::end(in->down), false);
+    if (stairs->m_reached)
+    {
+        report.finished = true;
+        return;
+    }
+    if (player->m_health <= 0.0f)
+    {
+        // Dead: try the level again.
+        if (!m_wasDead)
+            ++report.deaths;
+        m_wasDead = true;
+        in->down[kKeyR] = true;
+        return;
+    }
+    m_wasDead = false;
+
+    const RoomView v = LookAround();
+    if (v.cell < 0)
+        return;
+    const QXVec2 p = Pos(player);
+    auto steer = [&](const std::function<bool(QXVec2)>& goal, const GameObject* keep) {
+        Walker(v, keep).Steer(p, goal, in);
+    };
+    bool wantLight = false;
+    const int stairsCell = static_cast<int>(StairsCell(gCurrentState));
+
+    if (CellHoldsUs(v.cell) && !v.enemies.empty())
+    {
+        // Lure the enemy nearest to the player (the next to arrive) through the trap with the cheapest
+        // spot; with none, keep away in the middle of the room.
+        const GameObject* next = v.enemies.front();
+        for (const GameObject* e : v.enemies)
+            if (Dist(Pos(e), p) < Dist(Pos(next), p))
+                next = e;
+        QXVec2 spot{0.0f, 0.0f};
+        float best = 0.0f;
+        const bool found = LureSpot(v, next, p, &spot, &best);
+        if (!found)
+            spot = v.cam;
+        const auto atSpot = [spot](QXVec2 q) {
+            return std::fabs(q.x - spot.x) <= 3.0f && std::fabs(q.y - spot.y) <= 3.0f;
+        };
+        steer(atSpot, nullptr);
+        // The light slows the enemy it falls on: held on the nearest one while the player is still on
+        // the way to the spot, off once it is walking the line into the trap.
+        if (Dist(Pos(next), p) <= kLightOnEnemy && !(found && atSpot(p)))
+        {
+            AimAt(in, Pos(next).x, Pos(next).y);
+            wantLight = true;
+        }
+    }
+    else if (CellHoldsUs(v.cell) && !v.switches.empty())
+    {
+        const GameObject* s = v.switches.front();
+        for (const GameObject* o : v.switches)
+            if (Dist(Pos(o), p) < Dist(Pos(s), p))
+                s = o;
+        const QXVec2 sp = Pos(s);
+        steer([sp](QXVec2 q) { return Dist(q, sp) <= kSwitchStand; }, nullptr);
+        if (Dist(p, sp) <= kSwitchStand + 20.0f)
+        {
+            AimAt(in, sp.x, sp.y);
+            wantLight = true;
+        }
+    }
+    else if (!v.batteries.empty() && player->m_battery <= kBatteryWanted)
+    {
+        const GameObject* b = v.batteries.front();
+        const QXVec2 bp = Pos(b);
+        const float reach = kPlayerHalf + HalfWidth(b) - 4.0f;
+        steer([bp, reach](QXVec2 q) { return std::fabs(q.x - bp.x) <= reach && std::fabs(q.y - bp.y) <= reach; }, nullptr);
+    }
+    else if (v.cell == stairsCell)
+    {
+        const QXVec2 sp = Pos(stairs);
+        steer([sp](QXVec2 q) { return std::fabs(q.x - sp.x) <= 45.0f && std::fabs(q.y - sp.y) <= 45.0f; }, nullptr);
+    }
+    else
+    {
+        const int dir = RoadDoor(v.cell, stairsCell);
+        const GameObject* door = nullptr;
+        for (const GameObject* d : v.doors)
+            if (d->m_room == gGame.m_slotCount + static_cast<std::uint32_t>(v.cell))
+            {
+                // The door's wall tells its direction.
+                const QXVec2 dp = Pos(d);
+                const int wall = dp.y - v.cam.y > 200.0f    ? kDoorUp
+                                 : dp.x - v.cam.x > 300.0f  ? kDoorRight
+                                 : dp.y - v.cam.y < -200.0f ? kDoorDown
+                                                            : kDoorLeft;
+                if (wall == dir)
+                    door = d;
+            }
+        if (door)
+        {
+            const QXVec2 dp = Pos(door);
+            const float reach = kPlayerHalf + HalfWidth(door) - 4.0f;
+            steer([dp, reach](QXVec2 q) { return std::fabs(q.x - dp.x) <= reach && std::fabs(q.y - dp.y) <= reach; }, door);
+        }
+    }
+
+    // The light: on only while it is held on a switch; a click switches it.
+    if (player->m_battery > 0.0f && light->on_ != wantLight && !m_lastDown)
+        in->down[kLeftButton] = true;
+    m_lastDown = in->down[kLeftButton];
+}

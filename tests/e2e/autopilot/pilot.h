@@ -1,0 +1,62 @@
+// The autopilot's player: reads the running state (the menu's fade, the gameplay's object table) once per
+// frame, before the frame's input snapshot, and decides the keys held and the cursor as a player would.
+// In the menu it skips the splash, switches full screen off in Options and clicks Play; in a level it
+// takes the shortest road of rooms to the stairs, clears every locked room on it (luring its enemies into
+// the room's traps, then holding the light on its switches), picks up batteries when the charge is low,
+// and walks around traps, enemies and shots. It never writes game state.
+// Depends on the game-state globals, gGame's object table and level data, the camera and the input scale.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+/// What the player holds this frame: keys by virtual-key code, the cursor in client pixels.
+struct PilotInput
+{
+    bool down[256] = {};
+    int cursorX = 0;
+    int cursorY = 0;
+    bool close = false; // the run is over: close the window
+};
+
+/// Per-level result, filled while the level runs.
+struct PilotLevelReport
+{
+    int frames = 0;        // frames of the level from its first to its last
+    float health = 0.0f;   // health points when it ended
+    float battery = 0.0f;  // battery (1.0 full) when it ended
+    int deaths = 0;        // restarts after dying
+    bool finished = false; // the stairs were reached
+};
+
+class Pilot
+{
+  public:
+    /// levelsToPlay: 1 to 3; after the last of them is finished the pilot closes the window as soon as
+    /// the next state (the next level, or the menu after level 3) has shown its first frame.
+    explicit Pilot(int levelsToPlay);
+
+    /// Decides the input of the coming frame from the state the previous frame left.
+    PilotInput Decide();
+
+    /// The report of level n (1 to 3).
+    const PilotLevelReport& Report(int n) const { return m_reports[n - 1]; }
+
+  private:
+    void DecideMenu(PilotInput* in);
+    void DecideLevel(PilotInput* in);
+    // Cursor at a world point of the current view, in client pixels.
+    void AimAt(PilotInput* in, float worldX, float worldY) const;
+    // Press-and-release sequencing of the left button; returns true on the frames it is down.
+    bool Click(PilotInput* in);
+
+    int m_levelsToPlay;
+    PilotLevelReport m_reports[3];
+    PilotInput m_last;
+    int m_lastState = -1;
+    int m_menuStep = 0;  // clicks done in the menu
+    int m_menuWait = 0;  // frames the current click has been prepared
+    int m_levelsDone = 0;
+    bool m_lastDown = false;
+    bool m_wasDead = false;
+};
