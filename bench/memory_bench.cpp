@@ -1,10 +1,12 @@
-// Resident memory over a long session, with the real window (run under xvfb-run): the first level entry,
-// then 100 restarts (Free + Initialize, as the state loop runs Restart) and 30 level changes (Free +
-// Unload, then Load + Initialize of the next of Level1, Level2, Level3, menu, ...), 10 frames after each.
+// Resident memory over a long session, with the real window (run under xvfb-run): the menu, the first
+// level entry, then 100 restarts (Free + Initialize, as the state loop runs Restart) and 30 level changes
+// (Free + Unload, then Load + Initialize of the next of Level1, Level2, Level3, menu, ...), 10 frames after
+// each.
 // Counters, in MB from /proc/self/status: resident after the first entry, after the restarts, at the
 // end, the growth, and the peak resident set of the whole process; heap in use (mallinfo2) beside them
 // tells the program's own allocations from what the C library and the GL driver keep.
 #include "bench/game_driver.h"
+#include "game/level.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,6 +47,15 @@ void BM_RestartsAndLevelChanges(benchmark::State& state)
     bench::StartProgram();
     for (auto _ : state)
     {
+        // The program reaches level 1 through the menu, which puts the window in full screen: the first
+        // entry is measured at the window size every later level runs at, not at the 800 by 600 start.
+        gCurrentState = gNextState = Menu;
+        gMenu.Load();
+        gMenu.Initialize();
+        Frames(&gMenu, 10);
+        gMenu.Free();
+        gMenu.Unload();
+        gPreviousState = Menu;
         bench::EnterLevel(Level1);
         Frames(&gGame, 10);
         const double afterEntry = StatusMb("VmRSS");

@@ -8,6 +8,8 @@
 #include "game/level.h"
 #include "game/trace.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 
 Level gMenu;
@@ -53,6 +55,11 @@ int LeaveState()
 
 int StartUp()
 {
+    // Pixel buffers of a level (up to 20 MB for one picture) are freed after their upload. glibc would
+    // raise its mmap threshold past that size on the first such free and from then on serve them from
+    // the heap, whose freed top it keeps: 25 MB more resident after every later level entry. A fixed
+    // threshold (glibc's own starting value) returns each large buffer to the system when freed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     int started = QXSysInit(nullptr, 1, 800, 600, 1, 60, nullptr);
     QXSysSetWindowTitle("Gloamfell");
     QXSysReset();
