@@ -52,7 +52,7 @@ void ReadDevices()
     // Letters and digits by physical position, so W A S D sit in the same place on every layout.
     for (int i = 0; i < 26; ++i)
         gQXKeyCurr['A' + i] = pressed(static_cast<SDL_Scancode>(SDL_SCANCODE_A + i)) ? kDown : 0;
-    gQXKeyCurr['0'] = pressed(SDL_SCANCODE_0) ? kDown : 0;
+    gQXKeyCurr[0x30] = pressed(SDL_SCANCODE_0) ? kDown : 0; // '0'
     for (int i = 0; i < 9; ++i)
         gQXKeyCurr['1' + i] = pressed(static_cast<SDL_Scancode>(SDL_SCANCODE_1 + i)) ? kDown : 0;
     for (int i = 0; i < 12; ++i)
