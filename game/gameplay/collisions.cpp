@@ -11,6 +11,7 @@
 #include "game/objects/projectile.h"
 #include "game/objects/sound_clip.h"
 #include "game/objects/sprite.h"
+#include "game/world_view.h"
 
 namespace
 {
@@ -20,16 +21,6 @@ const std::int32_t kHurtFrames = 10;
 const float kWallGap = 60.0f; // world units between a wall's centre and the player put beside it
 const float kWallBounce = 100.0f;
 const TexOffset kSprungFrame = {0.5f, 0.0f};
-
-bool IsEnemy(const std::string& type)
-{
-    return type == "Enemy" || type == "EnemyWithProjectile";
-}
-
-bool IsTrap(const std::string& type)
-{
-    return type == "Trap" || type == "TrapWithProjectile";
-}
 
 void Hurt(Player* player, float damage)
 {
@@ -91,8 +82,8 @@ void PlayerInteraction(Player* player, GameObject* o, Minimap* minimap, std::int
                        std::uint32_t count)
 {
     const std::string& type = o->m_type;
-    const bool enemy = IsEnemy(type);
-    const bool trap = IsTrap(type);
+    const bool enemy = IsEnemyType(type);
+    const bool trap = IsTrapType(type);
     if (!enemy && !trap && type != "Battery" && type != "Door" && type != "Obstacle" && type != "Projectile")
         return;
     if (!BoxTest(*o->m_collider, *player->m_collider))
@@ -153,7 +144,7 @@ void EnemyHitStep(Enemy* enemy, GameObject* o, std::int32_t* pending, std::uint3
     if (!BoxTest(*o->m_collider, *enemy->m_collider))
         return;
 
-    if (IsTrap(o->m_type))
+    if (IsTrapType(o->m_type))
     {
         if (o->m_type == "Trap")
             o->m_sprite->m_texOffset = kSprungFrame;

@@ -12,30 +12,18 @@
 #include "game/objects/projectile.h"
 #include "game/objects/sound_clip.h"
 #include "game/objects/sprite.h"
+#include "game/world_view.h"
 
 #include "engine/graphics/camera.h"
 #include "engine/system/frame_rate.h"
 
-#include <cmath>
-
 namespace
 {
-const float kPi = 3.1415925f; // the float just below pi, as every gameplay angle uses
 const std::int32_t kAnimDelay = 4;
 const float kAnimRowStep = 0.33f;
 const double kFireInterval = 1.5;
 const float kBaseSpeed = 0.07f;
 const float kShownZ = 1.0f;
-
-bool IsEnemy(const std::string& type)
-{
-    return type == "Enemy" || type == "EnemyWithProjectile";
-}
-
-bool OutsideWorldWindow(QXVec2 p)
-{
-    return p.x < gQXWinMinX || p.x > gQXWinMaxX || p.y < gQXWinMinY || p.y > gQXWinMaxY;
-}
 
 void MoveAlongChase(Enemy* enemy, QXVec2 target)
 {
@@ -71,14 +59,6 @@ void PushAndChaseStep(Enemy* enemy, const Enemy* other, QXVec2 target)
     MoveAlongChase(enemy, target);
 }
 
-float AngleDegrees(QXVec2 from, QXVec2 to)
-{
-    float a = std::atan2(to.y - from.y, to.x - from.x) * 180.0f / kPi;
-    if (a < 0.0f)
-        a += 360.0f;
-    return a;
-}
-
 float EnemyFacingColumn(float a)
 {
     if (a >= 45.0f && a <= 135.0f)
@@ -92,7 +72,8 @@ float EnemyFacingColumn(float a)
 
 void EnemyFacing(Enemy* enemy, QXVec2 target)
 {
-    enemy->m_animColumn = EnemyFacingColumn(AngleDegrees(enemy->m_transform->m_position, target));
+    const QXVec2 p = enemy->m_transform->m_position;
+    enemy->m_animColumn = EnemyFacingColumn(AngleDeg(target.x - p.x, target.y - p.y));
     if (enemy->m_animRow > 1.0f)
         enemy->m_animRow = 0.0f;
     if (enemy->m_animCounter == 0)
@@ -174,12 +155,12 @@ void LevelOne::EnemyStep(Enemy* enemy)
         if (!projectile && OutsideWorldWindow(o->m_transform->m_position))
             continue;
 
-        if (IsEnemy(type))
+        if (IsEnemyType(type))
         {
             met = true;
             PushAndChaseStep(enemy, static_cast<Enemy*>(o), target);
         }
-        else if (type == "Trap" || type == "TrapWithProjectile")
+        else if (IsTrapType(type))
         {
             EnemyHitStep(enemy, o, pending, m_pendingCount);
         }

@@ -6,6 +6,7 @@
 #include "game/objects/item.h"
 #include "game/objects/player.h"
 #include "game/objects/sprite.h"
+#include "game/world_view.h"
 
 #include "engine/graphics/camera.h"
 #include "engine/graphics/graphics.h"
@@ -30,9 +31,6 @@ const std::uint8_t kKeyLeftButton = 0x01;
 const std::uint8_t kKeyQ = 0x51;
 const std::uint8_t kKeyE = 0x45;
 
-// The game's pi: the float just below it, as every gameplay angle uses.
-const float kPi = 3.1415925f;
-
 // Extra degrees on each side of the cone within which a target still counts as lit.
 const float kConeMargin = 17.0f;
 
@@ -44,20 +42,6 @@ const std::uint32_t kMaxLevel = 5;
 const float kMaskHalf = 1250.0f;
 // One mask frame of the five side by side.
 const float kMaskFrameU = 0.2f;
-
-// Angle of the vector (dx, dy) in degrees, 0 to below 360.
-float AngleDeg(float dx, float dy)
-{
-    float a = std::atan2(dy, dx) * 180.0f / kPi;
-    if (a < 0.0f)
-        a += 360.0f;
-    return a;
-}
-
-bool IsEnemy(const GameObject* o)
-{
-    return o->m_type == "Enemy" || o->m_type == "EnemyWithProjectile";
-}
 } // namespace
 
 Flashlight::Flashlight()
@@ -128,14 +112,11 @@ void Flashlight::LightOut()
 
 void Flashlight::AimAndDrain(Player* player)
 {
-    float camX = 0.0f, camY = 0.0f;
-    QXGfxGetCamPosition(&camX, &camY);
-    const float mx = static_cast<float>(QXInputClientToDesign(gQXCursorX, gQXScaleX)) - 400.0f + camX;
-    const float my = 300.0f - static_cast<float>(QXInputClientToDesign(gQXCursorY, gQXScaleY)) + camY;
+    const QXVec2 cursor = CursorWorldPoint();
     const QXVec2 p = player->m_transform->m_position;
 
-    const float a = std::atan2(my - p.y, mx - p.x);
-    aim_ = a * 180.0f / kPi;
+    const float a = std::atan2(cursor.y - p.y, cursor.x - p.x);
+    aim_ = a * 180.0f / kGamePi;
     if (aim_ < 0.0f)
         aim_ += 360.0f;
 
@@ -181,7 +162,7 @@ bool Flashlight::LightTest(const GameObject* player, GameObject* target, std::in
         }
     }
 
-    if (IsEnemy(target))
+    if (IsEnemyType(target->m_type))
     {
         Enemy* enemy = static_cast<Enemy*>(target);
         enemy->m_speed = lit ? enemy->m_baseSpeed / static_cast<float>(level_ + 6) : enemy->m_baseSpeed;

@@ -17,6 +17,7 @@
 #include "game/objects/sprite.h"
 #include "game/objects/templates.h"
 #include "game/objects/win_obj.h"
+#include "game/world_view.h"
 
 #include "engine/audio/audio.h"
 #include "engine/graphics/camera.h"
@@ -36,16 +37,6 @@ const float kStairsReach = 50.0f;
 const std::int32_t kStairsCountdown = 200;
 // Where Initialize puts the volume knob, world units from the camera.
 const float kVolumeKnobStartX = -9.0f;
-
-bool IsEnemy(const GameObject* o)
-{
-    return o->m_type == "Enemy" || o->m_type == "EnemyWithProjectile";
-}
-
-bool OutsideWorldWindow(const QXVec2& p)
-{
-    return p.x < gQXWinMinX || p.x > gQXWinMaxX || p.y < gQXWinMinY || p.y > gQXWinMaxY;
-}
 
 // The collider at the object's position, from its sprite's bounds.
 void PlaceCollider(GameObject* o)
@@ -155,7 +146,7 @@ void LevelOne::Initialize()
         PlaceDoor(i);
         if (o->m_type == "Projectile")
             ParkProjectile(static_cast<Projectile*>(o));
-        if (IsEnemy(o))
+        if (IsEnemyType(o->m_type))
         {
             EnemyReset(static_cast<Enemy*>(o), &gVolume);
             ++counted;
@@ -173,7 +164,7 @@ void LevelOne::Initialize()
     for (std::uint32_t i = m_slotCount; i < m_objects.size(); ++i)
     {
         const GameObject* o = m_objects[i];
-        if (IsEnemy(o) || o->m_type == "Switch")
+        if (IsEnemyType(o->m_type) || o->m_type == "Switch")
             m_pending[next++] = static_cast<std::int32_t>(o->m_room);
     }
 
@@ -226,7 +217,7 @@ void LevelOne::Update()
                 ProjectileStep(static_cast<Projectile*>(o));
             else if (o->m_type == "Switch")
                 light->LightTest(player, o, m_pending.data(), m_pendingCount);
-            else if (IsEnemy(o))
+            else if (IsEnemyType(o->m_type))
                 EnemyStep(static_cast<Enemy*>(o));
             else if (o->m_type == "TrapWithProjectile")
                 TrapFiringStep(static_cast<Item*>(o), player, m_objects, m_slotCount);

@@ -9,6 +9,7 @@
 #include "game/objects/sprite.h"
 #include "game/objects/templates.h"
 #include "game/objects/win_obj.h"
+#include "game/world_view.h"
 
 #include "engine/audio/audio.h"
 #include "engine/graphics/camera.h"
@@ -32,13 +33,6 @@ QXVec2 Camera()
     QXVec2 c{0.0f, 0.0f};
     QXGfxGetCamPosition(&c.x, &c.y);
     return c;
-}
-
-// The cursor's world point: design pixels from the top-left corner, y up, about the camera.
-QXVec2 CursorWorld(QXVec2 cam)
-{
-    return {static_cast<float>(QXInputClientToDesign(gQXCursorX, gQXScaleX) - 400) + cam.x,
-            static_cast<float>(300 - QXInputClientToDesign(gQXCursorY, gQXScaleY)) + cam.y};
 }
 
 void Place(GameObject* o, float x, float y)
@@ -79,7 +73,7 @@ void LevelOne::PauseMenuLayout()
     float d = knobX - c.x;
 
     const std::uint32_t none = static_cast<std::uint32_t>(m_objects.size());
-    const QXVec2 m = CursorWorld(c);
+    const QXVec2 m = CursorWorldPoint();
     for (std::size_t slot : kHoverSlots)
     {
         GameObject* item = m_objects[slot];
@@ -180,8 +174,7 @@ void LevelOne::PauseMenuInput()
     // The knob follows the cursor sideways while held; the next Update limits it and sets the volume.
     if (QXInputCheckCurr(kKeyLeftButton) && m_hovered == kSlotVolumeBtn)
     {
-        const QXVec2 c = Camera();
-        m_objects[kSlotVolumeBtn]->m_transform->m_position.x = CursorWorld(c).x;
+        m_objects[kSlotVolumeBtn]->m_transform->m_position.x = CursorWorldPoint().x;
     }
 }
 

@@ -1,8 +1,7 @@
 #include "game/gameplay/projectiles.h"
 
 #include "game/objects/projectile.h"
-
-#include "engine/graphics/camera.h"
+#include "game/world_view.h"
 
 void ParkProjectile(Projectile* projectile)
 {
@@ -21,6 +20,6 @@ void ProjectileStep(Projectile* projectile)
     QXVec2& p = projectile->m_transform->m_position;
     p.x += projectile->m_direction.x * projectile->m_speed;
     p.y += projectile->m_direction.y * projectile->m_speed;
-    if (p.x > gQXWinMaxX || p.x < gQXWinMinX || p.y > gQXWinMaxY || p.y < gQXWinMinY)
+    if (OutsideWorldWindow(p))
         ParkProjectile(projectile);
 }

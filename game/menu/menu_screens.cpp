@@ -4,14 +4,16 @@
 #include "game/level.h"
 #include "game/menu/menu.h"
 
-#include "engine/audio/audio.h"
-#include "engine/graphics/camera.h"
-#include "engine/system/input.h"
-#include "engine/system/system.h"
 #include "game/game_state.h"
 #include "game/objects/game_object.h"
 #include "game/objects/sound_clip.h"
 #include "game/objects/sprite.h"
+#include "game/world_view.h"
+
+#include "engine/audio/audio.h"
+#include "engine/graphics/camera.h"
+#include "engine/system/input.h"
+#include "engine/system/system.h"
 
 #include <GL/glew.h>
 
@@ -22,10 +24,6 @@ const std::uint8_t kKeyLeftButton = 0x01;
 const std::uint8_t kKeyEnter = 0x0D;
 const std::uint8_t kKeyEscape = 0x1B;
 const std::uint8_t kKeySpace = 0x20;
-
-// Half the 800 by 600 design size: the window centre in design pixels.
-const int kHalfWidth = 400;
-const int kHalfHeight = 300;
 
 // Splash and fade step per drawn object (the splash: per frame).
 const float kFadeStep = 0.01f;
@@ -42,17 +40,6 @@ bool Activated()
 {
     return QXInputCheckTriggered(kKeyLeftButton) || QXInputCheckTriggered(kKeyEnter) ||
            QXInputCheckTriggered(kKeySpace) || QXInputCheckTriggered(kKeyEscape);
-}
-
-// The cursor's world point, world units (the camera at the window centre, y up).
-void MouseWorld(float* x, float* y)
-{
-    int designX = 0, designY = 0;
-    QXInputGetCursorPosition(&designX, &designY);
-    float camX = 0.0f, camY = 0.0f;
-    QXGfxGetCamPosition(&camX, &camY);
-    *x = static_cast<float>(designX - kHalfWidth) + camX;
-    *y = static_cast<float>(kHalfHeight - designY) + camY;
 }
 
 void SetShown(GameObject* object, bool shown)
@@ -153,17 +140,14 @@ void Level::HandleInput()
     // Dragging the knob, also during the splash: it follows the cursor along x.
     if (QXInputCheckCurr(kKeyLeftButton) && m_selected == kMenuVolumeKnob)
     {
-        float x = 0.0f, y = 0.0f;
-        MouseWorld(&x, &y);
-        Position(m_objects[kMenuVolumeKnob]).x = x;
+        Position(m_objects[kMenuVolumeKnob]).x = CursorWorldPoint().x;
     }
 }
 
 void Level::Update()
 {
     const std::int32_t none = static_cast<std::int32_t>(m_objects.size());
-    float mouseX = 0.0f, mouseY = 0.0f;
-    MouseWorld(&mouseX, &mouseY);
+    const QXVec2 mouse = CursorWorldPoint();
 
     // Hover: the lowest index under the mouse wins; colliders after it are not refreshed this frame.
     for (std::int32_t i = 1; i < none; ++i)
@@ -176,8 +160,8 @@ void Level::Update()
         Collider* box = object->m_collider;
         box->m_min = {bounds.minX + at.x, bounds.minY + at.y};
         box->m_max = {bounds.maxX + at.x, bounds.maxY + at.y};
-        const bool inside =
-            box->m_min.x < mouseX && mouseX < box->m_max.x && box->m_min.y < mouseY && mouseY < box->m_max.y;
+        const bool inside = box->m_min.x < mouse.x && mouse.x < box->m_max.x && box->m_min.y < mouse.y &&
+                            mouse.y < box->m_max.y;
         if (!inside)
         {
             m_selected = none;
