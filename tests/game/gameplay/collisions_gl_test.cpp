@@ -44,22 +44,13 @@ class CollisionsTest : public GameplayTest
         WriteLevel(1, kMap, kHurdles);
         Enter(Level1);
         player_ = m_level.GetPlayer();
-        enemy_ = static_cast<Enemy*>(Find("Enemy"));
-        trap_ = static_cast<Item*>(Find("Trap"));
-        battery_ = static_cast<Item*>(Find("Battery"));
-        shot_ = static_cast<Projectile*>(Find("Projectile"));
+        enemy_ = Find<Enemy>("Enemy");
+        trap_ = Find<Item>("Trap");
+        battery_ = Find<Item>("Battery");
+        shot_ = Find<Projectile>("Projectile");
         wall_ = new GameObject(*m_level.m_objects[kSlotWall]); // levels hold no walls; the table owns it
         wall_->m_transform->SetZ(1.0f); // the template is hidden; a wall in a room is shown
         m_level.m_objects.push_back(wall_);
-    }
-
-    GameObject* Find(const std::string& type, int nth = 0)
-    {
-        for (std::size_t i = m_level.m_slotCount; i < m_level.m_objects.size(); ++i)
-            if (m_level.m_objects[i]->m_type == type && nth-- == 0)
-                return m_level.m_objects[i];
-        ADD_FAILURE() << "no " << type;
-        return nullptr;
     }
 
     // Puts o at (x, y) with its collider there, as Update computes it before the object's turn.
@@ -268,7 +259,7 @@ TEST_F(CollisionsTest, TrapAndTrapShotKillEnemiesAndFreeTheirRoomsEntry)
     ASSERT_EQ(Count(), 2u);
     ASSERT_EQ(m_level.m_pending[0], 128);
     ASSERT_EQ(m_level.m_pending[1], 129);
-    Enemy* other = static_cast<Enemy*>(Find("Enemy", 1));
+    Enemy* other = Find<Enemy>("Enemy", 1);
     ASSERT_EQ(other->m_room, 129u);
 
     // A spike trap: killed, the kill sound plays, the sprung frame shows, room 128's entry freed.

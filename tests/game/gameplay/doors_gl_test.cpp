@@ -46,15 +46,6 @@ class DoorsTest : public GameplayTest
         player_ = m_level.GetPlayer();
     }
 
-    template <class T> T* Find(const std::string& type, int nth = 0)
-    {
-        for (std::size_t i = m_level.m_slotCount; i < m_level.m_objects.size(); ++i)
-            if (m_level.m_objects[i]->m_type == type && nth-- == 0)
-                return static_cast<T*>(m_level.m_objects[i]);
-        ADD_FAILURE() << "no " << type;
-        return nullptr;
-    }
-
     Door* DoorOf(std::uint32_t room, int direction)
     {
         for (std::size_t i = m_level.m_slotCount; i < m_level.m_objects.size(); ++i)

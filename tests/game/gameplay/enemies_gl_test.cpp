@@ -45,15 +45,6 @@ class EnemiesTest : public GameplayTest
         player_ = m_level.GetPlayer();
     }
 
-    template <class T> T* Find(const std::string& type, int nth = 0)
-    {
-        for (std::size_t i = m_level.m_slotCount; i < m_level.m_objects.size(); ++i)
-            if (m_level.m_objects[i]->m_type == type && nth-- == 0)
-                return static_cast<T*>(m_level.m_objects[i]);
-        ADD_FAILURE() << "no " << type;
-        return nullptr;
-    }
-
     // A shown object copied from template slot, appended to the table (which owns it) at (x, y).
     GameObject* Append(std::size_t slot, float x, float y)
     {

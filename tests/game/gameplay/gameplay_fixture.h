@@ -6,6 +6,7 @@
 
 #include "game/game_state.h"
 #include "game/gameplay/level_one.h"
+#include "game/objects/game_object.h"
 
 #include "engine/graphics/graphics.h"
 #include "engine/system/input.h"
@@ -158,6 +159,17 @@ class GameplayTest : public ::testing::Test
             Frame();
         }
         ASSERT_EQ(gFadeMode, Shown);
+    }
+
+    /// The nth object of the given type after the fixed slots, as T (the table owns it); a failure when
+    /// the level holds no such object.
+    template <class T = GameObject> T* Find(const std::string& type, int nth = 0)
+    {
+        for (std::size_t i = m_level.m_slotCount; i < m_level.m_objects.size(); ++i)
+            if (m_level.m_objects[i]->m_type == type && nth-- == 0)
+                return static_cast<T*>(m_level.m_objects[i]);
+        ADD_FAILURE() << "no " << type;
+        return nullptr;
     }
 
     LevelOne m_level;
