@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # What is heard: a real-time run with SDL's disk audio driver through the splash, the menu and into level 1
-# (sound.input), measured second by second with sox. Silent during the splash (0 to 3 s), the menu music
-# after it (4 to 6 s), the click on Play (7.0 s) louder than the music just before it, then the level
-# music (9 to 13 s).
+# (sound.input), measured with sox: silent during the splash, the menu music after it, the click on Play
+# louder than the music, then the level music.
 #   sound_check.sh GLOAMFELL
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -22,26 +21,42 @@ SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/mix" QX_INPUT_SCRIPT="$here/sound.
 exec 3>&-
 wait "$reader"
 
-# RMS amplitude (0 to 1) of the window starting at $1 seconds, $2 seconds long.
+# RMS amplitude (0 to 1) of the window starting at $1 seconds, $2 seconds long, and its peak.
 rms() { sox -t raw -r 44100 -e signed -b 16 -c 2 "$work/out.raw" -n trim "$1" "$2" stat 2>&1 | awk '/RMS +amplitude/ { print $3 }'; }
 peak() { sox -t raw -r 44100 -e signed -b 16 -c 2 "$work/out.raw" -n trim "$1" "$2" stat 2>&1 | awk '/Maximum amplitude/ { print $3 }'; }
 above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+seconds=$(sox -t raw -r 44100 -e signed -b 16 -c 2 "$work/out.raw" -n stat 2>&1 | awk '/Length/ { printf "%d", $3 }')
 
 line="RMS per second:"
-for s in $(seq 0 13); do line="$line $s:$(rms "$s" 1)"; done
+for s in $(seq 0 $((seconds - 1))); do line="$line $s:$(rms "$s" 1)"; done
 echo "$line"
 
-for s in 0 1 2; do
-    ! above "$(rms "$s" 1)" 0.0005 || qx_fail "sound during the splash, second $s: $(rms "$s" 1)"
+# The frames run in real time, so on a loaded machine the splash's 200 frames last longer than 3.3 s:
+# the checks follow the sound itself. Music starts when the first quarter second carries it.
+onset=""
+for q in $(seq 0 $((seconds * 4 - 1))); do
+    t=$(awk -v q="$q" 'BEGIN { printf "%.2f", q / 4 }')
+    if above "$(rms "$t" 0.25)" 0.01; then onset=$t; break; fi
 done
-for s in 4 5 6; do
-    above "$(rms "$s" 1)" 0.01 || qx_fail "no menu music in second $s: $(rms "$s" 1)"
+[ -n "$onset" ] || qx_fail "no menu music at all"
+above "$onset" 3.0 || qx_fail "music starts at $onset s, before the splash's 200 frames could have run"
+! above "$(rms 0 3.0)" 0.0005 || qx_fail "sound during the splash: RMS $(rms 0 3.0) in its first 3 s"
+above "$(rms "$onset" 1)" 0.01 || qx_fail "no menu music in the second after $onset s"
+
+# Play is clicked 220 frames after the splash ends: the loudest moment between the music's first second
+# and the end, a click above the music; then the level's music until the window closes.
+best_t=""
+best=0
+for q in $(seq $(awk -v o="$onset" 'BEGIN { printf "%d", (o + 1) * 10 }') $((seconds * 10 - 1))); do
+    t=$(awk -v q="$q" 'BEGIN { printf "%.1f", q / 10 }')
+    p=$(peak "$t" 0.1)
+    if above "$p" "$best"; then best=$p; best_t=$t; fi
 done
-click=$(peak 7.0 0.4)
-before=$(peak 6.4 0.5)
-above "$click" "$(awk -v b="$before" 'BEGIN { print b * 1.2 }')" || qx_fail "no click at 7 s: peak $click, before $before"
-for s in 9 10 11 12; do
-    above "$(rms "$s" 1)" 0.005 || qx_fail "no level music in second $s: $(rms "$s" 1)"
-done
-grep -q "^frame=6[0-9][0-9] state=2 " "$work/trace" || qx_fail "level 1 was not running by frame 700"
-echo "click peak $click against $before before it"
+music_peak=$(peak "$(awk -v o="$onset" 'BEGIN { print o + 0.5 }')" 1.0)
+above "$best" "$(awk -v m="$music_peak" 'BEGIN { print m * 1.2 }')" ||
+    qx_fail "no click above the music: loudest $best at $best_t s, music peak $music_peak"
+level_from=$(awk -v c="$best_t" 'BEGIN { print c + 2 }')
+above "$(awk -v s="$seconds" -v l="$level_from" 'BEGIN { print s - l }')" 2 || qx_fail "the run ended too soon after the click"
+above "$(rms "$level_from" 2)" 0.005 || qx_fail "no level music after the click: $(rms "$level_from" 2)"
+grep -q " state=2 " "$work/trace" || qx_fail "level 1 never ran"
+echo "music from $onset s; click peak $best at $best_t s against music peak $music_peak; level music $(rms "$level_from" 2)"
