@@ -1,6 +1,7 @@
 // Streams: an Ogg Vorbis file opened with libvorbisfile and decoded block by block into a ring of stereo
 // frames, never whole. A file that cannot be read becomes a stream that plays silence.
 #include "engine/audio/audio_internal.h"
+#include "engine/audio/vorbis_setup_check.h"
 #include "engine/system/path.h"
 
 #include <algorithm>
@@ -64,6 +65,13 @@ int QXAudioStreamOpen(QXAudioStream* stream, const char* path)
                     std::strerror(errno));
         return QX_AUDIO_ERR_FILE;
     }
+    // libvorbis trusts the setup header and dies on the first audio packet of a degenerate one.
+    if (const char* fault = QXVorbisCheckFileHeaders(file, 0, -1))
+    {
+        std::fclose(file);
+        std::printf("QXAudio: \"%s\": %s; the sound plays silence\n", stream->path.c_str(), fault);
+        return QX_AUDIO_ERR_FILE;
+    }
     int result = ov_open_callbacks(file, &stream->file, nullptr, 0, OV_CALLBACKS_DEFAULT);
     if (result < 0)
     {
@@ -72,6 +80,15 @@ int QXAudioStreamOpen(QXAudioStream* stream, const char* path)
                     DecoderFault(result));
         return QX_AUDIO_ERR_FILE;
     }
+    // Each later link of a chained file brings a setup header of its own.
+    for (long link = 1; link < ov_streams(&stream->file); ++link)
+        if (const char* fault =
+                QXVorbisCheckFileHeaders(file, stream->file.offsets[link], stream->file.serialnos[link]))
+        {
+            ov_clear(&stream->file);
+            std::printf("QXAudio: \"%s\": %s; the sound plays silence\n", stream->path.c_str(), fault);
+            return QX_AUDIO_ERR_FILE;
+        }
     vorbis_info* info = ov_info(&stream->file, -1);
     if (!info || !UseLink(stream, 0))
     {
