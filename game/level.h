@@ -3,7 +3,7 @@
 // and Unload; Restart runs Free and Initialize alone and keeps everything loaded. Load/Unload bracket
 // what the state owns (its object table and every object in it, its sound system); Initialize/Free
 // bracket what one run of it resets. Level itself is the front-end menu (game/menu/menu.cpp).
-// Depends on the sound layer and game objects (by pointer only).
+// Depends on the sound layer and game objects.
 #pragma once
 
 #include <cstdint>
@@ -43,4 +43,14 @@ class Level
     QXAudioSystem* m_soundSystem;       // owned from Load to Unload
     bool m_fullScreen;                  // what the menu's full-screen button shows
     float m_fade;                       // current fade or splash value used by Draw
+
+  protected:
+    /// Load's first step: creates the state's sound system and opens it with 32 channels when the
+    /// machine has an output device (otherwise the state runs silently). Owned until CloseSoundSystem.
+    void OpenSoundSystem();
+    /// Unload's step: deletes every object of the table, copies before the fixed slots (copies share the
+    /// sprites and sounds their templates release), and empties the table.
+    void DestroyObjects();
+    /// Unload's last step, once the objects have released their streams: closes and releases the system.
+    void CloseSoundSystem();
 };

@@ -29,8 +29,6 @@ namespace
 {
 const std::uint8_t kKeyEscape = 0x1B;
 
-const int kSoundChannels = 32;
-
 // How close (world units, on each axis) the player must stand to the stairs.
 const float kStairsReach = 50.0f;
 // Frames of the win sequence on the stairs.
@@ -84,16 +82,7 @@ Minimap* LevelOne::GetMinimap() const
 
 void LevelOne::Load()
 {
-    // Only the creation and the driver count are examined: without either the level runs silently.
-    m_soundSystem = nullptr;
-    if (QXAudioSystemCreate(&m_soundSystem) == QX_AUDIO_OK)
-    {
-        int drivers = 0;
-        QXAudioSystemGetNumDrivers(m_soundSystem, &drivers);
-        if (drivers != 0)
-            QXAudioSystemInit(m_soundSystem, kSoundChannels, QX_AUDIO_INIT_NORMAL);
-    }
-
+    OpenSoundSystem();
     BuildLevelPaths();
     CreateObjects();
     GameplayTraceAttach(this);
@@ -284,12 +273,7 @@ void LevelOne::Unload()
     m_objects[kSlotFlashlight] = nullptr;
     delete m_objects[kSlotMinimap];
     m_objects[kSlotMinimap] = nullptr;
-    // Copies first: they share the templates' sprites and sounds, which the templates release.
-    for (std::size_t i = m_slotCount; i < m_objects.size(); ++i)
-        delete m_objects[i];
-    for (std::size_t i = 0; i < m_slotCount && i < m_objects.size(); ++i)
-        delete m_objects[i];
-    m_objects.clear();
+    DestroyObjects();
 
     // Emptied, not only released: a later Load whose map is missing finds no grid of this level.
     FreeLevelData();
@@ -297,7 +281,5 @@ void LevelOne::Unload()
     m_pending.shrink_to_fit();
     m_pendingCount = 0;
 
-    QXAudioSystemClose(m_soundSystem);
-    QXAudioSystemRelease(m_soundSystem);
-    m_soundSystem = nullptr;
+    CloseSoundSystem();
 }

@@ -94,14 +94,7 @@ void StartPaused(SoundClip* clip)
 
 void Level::Load()
 {
-    if (QXAudioSystemCreate(&m_soundSystem) == QX_AUDIO_OK)
-    {
-        int drivers = 0;
-        QXAudioSystemGetNumDrivers(m_soundSystem, &drivers);
-        // Without an output device the menu runs silently: its streams stay empty.
-        if (drivers != 0)
-            QXAudioSystemInit(m_soundSystem, 32, QX_AUDIO_INIT_NORMAL);
-    }
+    OpenSoundSystem();
     // Every visit to the menu starts full screen; the button's own choice (m_fullScreen) is kept.
     QXToggleFullScreen(true);
     CreateObjects();
@@ -161,15 +154,6 @@ void Level::Free()
 
 void Level::Unload()
 {
-    const std::size_t slots = m_slotCount < m_objects.size() ? m_slotCount : m_objects.size();
-    for (std::size_t i = slots; i < m_objects.size(); ++i)
-        delete m_objects[i];
-    for (std::size_t i = 0; i < slots; ++i)
-        delete m_objects[i];
-    m_objects.clear();
-
-    // The objects have released their streams; now the system that made them goes.
-    QXAudioSystemClose(m_soundSystem);
-    QXAudioSystemRelease(m_soundSystem);
-    m_soundSystem = nullptr;
+    DestroyObjects();
+    CloseSoundSystem();
 }
