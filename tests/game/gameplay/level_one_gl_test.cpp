@@ -31,7 +31,6 @@ const char kHurdles[] = "1 0 0 1 0 1\n2 0 0\n2 2 2\n1 -3 2\n";
 // Objects of that level from index 128: 4 rooms, 20 projectiles, 8 doors, 3 hurdles.
 const std::size_t kFirstProjectile = 132;
 const std::size_t kFirstHurdle = 160;
-const std::size_t kEnemyIndex = 160;
 const std::size_t kTrapIndex = 161;
 const std::size_t kSwitchIndex = 162;
 const int kShownObjects = 35;
