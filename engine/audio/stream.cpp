@@ -66,7 +66,7 @@ int QXAudioStreamOpen(QXAudioStream* stream, const char* path)
         return QX_AUDIO_ERR_FILE;
     }
     // libvorbis trusts the setup header and dies on the first audio packet of a degenerate one.
-    if (const char* fault = QXVorbisCheckFileHeaders(file, 0, -1))
+    if (const char* fault = QXVorbisCheckFileHeaders(file, 0, nullptr))
     {
         std::fclose(file);
         std::printf("QXAudio: \"%s\": %s; the sound plays silence\n", stream->path.c_str(), fault);
@@ -83,7 +83,7 @@ int QXAudioStreamOpen(QXAudioStream* stream, const char* path)
     // Each later link of a chained file brings a setup header of its own.
     for (long link = 1; link < ov_streams(&stream->file); ++link)
         if (const char* fault =
-                QXVorbisCheckFileHeaders(file, stream->file.offsets[link], stream->file.serialnos[link]))
+                QXVorbisCheckFileHeaders(file, stream->file.offsets[link], &stream->file.serialnos[link]))
         {
             ov_clear(&stream->file);
             std::printf("QXAudio: \"%s\": %s; the sound plays silence\n", stream->path.c_str(), fault);

@@ -357,10 +357,11 @@ struct HeaderPackets
     int count = 0;
 };
 
-// Feeds the file's pages from its current position to the stream serial (or the first Vorbis stream to
-// begin, serial -1) until its three header packets are out. Returns whether all three were found.
-bool GatherHeaders(std::FILE* file, long serial, HeaderPackets* out)
+// Feeds the file's pages from its current position to the stream *wanted (or, null, the first Vorbis
+// stream to begin) until its three header packets are out. Returns whether all three were found.
+bool GatherHeaders(std::FILE* file, const long* wanted, HeaderPackets* out)
 {
+    long serial = 0;
     ogg_sync_state sync;
     ogg_sync_init(&sync);
     ogg_stream_state stream;
@@ -389,7 +390,7 @@ bool GatherHeaders(std::FILE* file, long serial, HeaderPackets* out)
             if (!ogg_page_bos(&page))
                 break;
             const bool vorbis = IsHeader(page.body, static_cast<std::size_t>(page.body_len), 1);
-            if ((serial < 0 && !vorbis) || (serial >= 0 && ogg_page_serialno(&page) != serial))
+            if (wanted ? ogg_page_serialno(&page) != *wanted : !vorbis)
                 continue;
             serial = ogg_page_serialno(&page);
             ogg_stream_init(&stream, static_cast<int>(serial));
@@ -438,7 +439,7 @@ const char* QXVorbisCheckHeaders(const std::uint8_t* id, std::size_t idSize, con
     return ReadSetup(bits, channels);
 }
 
-const char* QXVorbisCheckFileHeaders(std::FILE* file, long long offset, long serial)
+const char* QXVorbisCheckFileHeaders(std::FILE* file, long long offset, const long* serial)
 {
     const long long back = ftello(file);
     if (back < 0 || fseeko(file, static_cast<off_t>(offset), SEEK_SET) != 0)

@@ -355,19 +355,21 @@ class VorbisSetupFileTest : public ::testing::Test
 
 TEST_F(VorbisSetupFileTest, EachLinkIsReadFromItsOwnPagesAndThePositionIsKept)
 {
-    SetupSpec bad;
-    bad.lengths = {1, 1, 1};
+    SetupSpec overfull;
+    overfull.lengths = {1, 1, 1};
     AppendLink(11, SetupSpec{});
-    const long second = AppendLink(22, bad);
+    const long second = AppendLink(-22, overfull);
     std::FILE* file = std::fopen(m_path.c_str(), "rb");
     ASSERT_NE(file, nullptr);
     ASSERT_EQ(std::fseek(file, 5, SEEK_SET), 0);
-    EXPECT_EQ(Text(QXVorbisCheckFileHeaders(file, 0, -1)), "(none)");
-    EXPECT_EQ(Text(QXVorbisCheckFileHeaders(file, 0, 11)), "(none)");
-    EXPECT_NE(Text(QXVorbisCheckFileHeaders(file, second, 22)).find("more codewords"), std::string::npos);
-    EXPECT_NE(Text(QXVorbisCheckFileHeaders(file, second, -1)).find("more codewords"), std::string::npos);
+    const long first = 11, bad = -22, none = 33; // serials are 32 bits, negative ones as common as any
+    EXPECT_EQ(Text(QXVorbisCheckFileHeaders(file, 0, nullptr)), "(none)");
+    EXPECT_EQ(Text(QXVorbisCheckFileHeaders(file, 0, &first)), "(none)");
+    EXPECT_NE(Text(QXVorbisCheckFileHeaders(file, second, &bad)).find("more codewords"), std::string::npos);
+    EXPECT_NE(Text(QXVorbisCheckFileHeaders(file, second, nullptr)).find("more codewords"),
+              std::string::npos);
     // A serial that no stream has: nothing gathered, the decoder's to judge.
-    EXPECT_EQ(Text(QXVorbisCheckFileHeaders(file, second, 33)), "(none)");
+    EXPECT_EQ(Text(QXVorbisCheckFileHeaders(file, second, &none)), "(none)");
     EXPECT_EQ(std::ftell(file), 5);
     std::fclose(file);
 }
