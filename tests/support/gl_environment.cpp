@@ -1,5 +1,7 @@
 #include "tests/support/gl_environment.h"
 
+#include "engine/graphics/camera.h"
+#include "engine/graphics/graphics.h"
 #include "engine/system/system.h"
 
 #include <GL/glew.h>
@@ -14,6 +16,19 @@ void QXGlEnvironment::SetUp()
 void QXGlEnvironment::TearDown()
 {
     QXSysExit();
+}
+
+void QXTestResetProgramUniforms()
+{
+    for (unsigned int mode : {1u, 2u})
+    {
+        QXGfxSetRenderMode(mode);
+        QXGfxSetPosition(0, 0);
+        QXGfxSetTintColor(1, 1, 1, 1);
+        QXGfxSetTransparency(1);
+        QXGfxSetBlendColor(0, 0, 0, 0);
+    }
+    QXGfxSetRenderMode(0);
 }
 
 std::array<std::uint8_t, 4> QXTestReadPixel(int x, int y)

@@ -62,15 +62,7 @@ class RenderState : public ::testing::Test
         QXGfxSetBlendMode(0);
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
-        // Every program starts from the same known uniforms.
-        for (unsigned int mode : {1u, 2u})
-        {
-            QXGfxSetRenderMode(mode);
-            QXGfxSetPosition(0, 0);
-            QXGfxSetTintColor(1, 1, 1, 1);
-            QXGfxSetTransparency(1);
-            QXGfxSetBlendColor(0, 0, 0, 0);
-        }
+        QXTestResetProgramUniforms();
         quad_ = FullWindowQuad(0xFF336699u);
     }
     void TearDown() override

@@ -48,15 +48,7 @@ class Mesh : public ::testing::Test
         QXGfxSetRenderMode(0);
         QXGfxSetCamPosition(0, 0);
         QXGfxSetBlendMode(0);
-        for (unsigned int mode : {1u, 2u})
-        {
-            QXGfxSetRenderMode(mode);
-            QXGfxSetPosition(0, 0);
-            QXGfxSetTintColor(1, 1, 1, 1);
-            QXGfxSetTransparency(1);
-            QXGfxSetBlendColor(0, 0, 0, 0);
-        }
-        QXGfxSetRenderMode(0);
+        QXTestResetProgramUniforms();
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
