@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -86,7 +87,10 @@ std::uint32_t Lookup1Values(std::uint32_t entries, std::uint32_t dimensions)
         }
         return true;
     };
-    std::uint32_t r = 0;
+    // The floating-point root is within one of the answer; the exact comparisons settle it.
+    std::uint32_t r = static_cast<std::uint32_t>(std::pow(static_cast<double>(entries), 1.0 / dimensions));
+    while (r > 0 && !atMost(r))
+        --r;
     while (atMost(r + 1))
         ++r;
     return r;

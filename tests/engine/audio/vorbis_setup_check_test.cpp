@@ -374,6 +374,27 @@ TEST_F(VorbisSetupFileTest, EachLinkIsReadFromItsOwnPagesAndThePositionIsKept)
     std::fclose(file);
 }
 
+TEST_F(VorbisSetupFileTest, WhatTheEncoderWritesPasses)
+{
+    // Its books span lattices of 1 to 8 dimensions, ordered and sparse lengths and both residue layouts;
+    // a single misread field would run the walk off its header.
+    const ToneSpec tones[] = {
+        {8000, 1, 441.0, 0.0, 0.5f, 4000, -0.1f},         {22050, 1, 441.0, 0.0, 0.5f, 4000, 0.3f},
+        {44100, 2, 441.0, 661.5, 0.5f, 4000, 0.6f},       {44100, 2, 441.0, 661.5, 0.5f, 4000, 1.0f},
+        {96000, 2, 441.0, 661.5, 0.5f, 4000, 0.0f, 0.1f},
+    };
+    for (const ToneSpec& tone : tones)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << tone.rate << " Hz, " << tone.channels << " ch, q " << tone.quality);
+        ASSERT_TRUE(WriteTone(m_path, tone));
+        std::FILE* file = std::fopen(m_path.c_str(), "rb");
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(Text(QXVorbisCheckFileHeaders(file, 0, nullptr)), "(none)");
+        std::fclose(file);
+    }
+}
+
 TEST_F(VorbisSetupFileTest, TheAudioLayerRefusesADegenerateSetupWithOneLine)
 {
     SetupSpec bad;
