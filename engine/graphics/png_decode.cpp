@@ -49,8 +49,9 @@ void ReadFromFile(png_structp png, png_bytep out, png_size_t length)
         png_error(png, "file is truncated");
 }
 
-// Adds the transformations that turn every PNG colour type and depth into 8-bit RGBA.
-void RequestRgba8(png_structp png, png_infop info)
+// Adds the transformations that turn every PNG colour type and depth into 8-bit RGBA. Returns the number
+// of passes over the rows (1, or 7 for an interlaced file).
+int RequestRgba8(png_structp png, png_infop info)
 {
     const png_byte colorType = png_get_color_type(png, info);
     const png_byte bitDepth = png_get_bit_depth(png, info);
@@ -67,49 +68,134 @@ void RequestRgba8(png_structp png, png_infop info)
         png_set_gray_to_rgb(png);
     if (!(colorType & PNG_COLOR_MASK_ALPHA) && !hasTransparency)
         png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-    png_set_interlace_handling(png);
+    const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
+    return passes;
 }
 
-// The part of the decode that libpng may jump out of. Everything that must outlive a jump (the pixel
-// buffer, the row table) belongs to the caller's frame, so nothing here needs unwinding.
-bool DecodeRows(png_structp png, png_infop info, QXPngImage* image, std::unique_ptr<png_bytep[]>* rows,
-                DecodeContext* context)
+// Reads the header and sets up 8-bit RGBA output; false (with the reason in context) for any other
+// layout. Called inside the caller's setjmp.
+bool ReadHeader(png_structp png, png_infop info, int* passes, DecodeContext* context)
 {
-    if (setjmp(png_jmpbuf(png)))
-        return false;
-
     png_set_sig_bytes(png, kSignatureBytes);
     png_read_info(png, info);
-    RequestRgba8(png, info);
-
+    *passes = RequestRgba8(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
-    const png_uint_32 height = png_get_image_height(png, info);
-    const std::size_t rowBytes = png_get_rowbytes(png, info);
-    if (png_get_bit_depth(png, info) != 8 || png_get_channels(png, info) != 4 || rowBytes != width * 4u)
+    if (png_get_bit_depth(png, info) != 8 || png_get_channels(png, info) != 4 ||
+        png_get_rowbytes(png, info) != width * 4u)
     {
         std::snprintf(context->message, sizeof context->message, "unsupported pixel layout");
         return false;
     }
-
-    // Not value-initialised: a file that dies after its header leaves the pages untouched.
-    image->rgba.reset(new unsigned char[rowBytes * height]);
-    rows->reset(new png_bytep[height]);
-    for (png_uint_32 row = 0; row < height; ++row)
-        (*rows)[row] = image->rgba.get() + row * rowBytes;
-    png_read_image(png, rows->get());
-    png_read_end(png, nullptr);
-
-    image->width = static_cast<int>(width);
-    image->height = static_cast<int>(height);
     return true;
 }
 
+// What one decode makes of the rows, run inside its own setjmp once the stream is set up. Whatever must
+// outlive a jump out of libpng belongs to the job, so nothing in Run needs unwinding.
+class DecodeJob
+{
+  public:
+    virtual bool Run(png_structp png, png_infop info, DecodeContext* context) = 0;
+
+  protected:
+    ~DecodeJob() = default;
+};
+
+// The whole image into one buffer.
+class ImageJob final : public DecodeJob
+{
+  public:
+    explicit ImageJob(QXPngImage* image) : image_(image) {}
+
+    bool Run(png_structp png, png_infop info, DecodeContext* context) override
+    {
+        if (setjmp(png_jmpbuf(png)))
+            return false;
+        int passes = 1;
+        if (!ReadHeader(png, info, &passes, context))
+            return false;
+        const png_uint_32 width = png_get_image_width(png, info);
+        const png_uint_32 height = png_get_image_height(png, info);
+        const std::size_t rowBytes = width * 4u;
+
+        // Not value-initialised: a file that dies after its header leaves the pages untouched.
+        image_->rgba.reset(new unsigned char[rowBytes * height]);
+        rows_.reset(new png_bytep[height]);
+        for (png_uint_32 row = 0; row < height; ++row)
+            rows_[row] = image_->rgba.get() + row * rowBytes;
+        png_read_image(png, rows_.get());
+        png_read_end(png, nullptr);
+
+        image_->width = static_cast<int>(width);
+        image_->height = static_cast<int>(height);
+        return true;
+    }
+
+  private:
+    QXPngImage* image_;
+    std::unique_ptr<png_bytep[]> rows_;
+};
+
+// Bands of rows through one small buffer into a sink; an interlaced file, whose rows are only complete
+// after the last pass, goes over as one band of the whole image.
+class BandJob final : public DecodeJob
+{
+  public:
+    explicit BandJob(QXPngBandSink* sink) : sink_(sink) {}
+
+    bool Run(png_structp png, png_infop info, DecodeContext* context) override
+    {
+        if (setjmp(png_jmpbuf(png)))
+            return false;
+        int passes = 1;
+        if (!ReadHeader(png, info, &passes, context))
+            return false;
+        const png_uint_32 width = png_get_image_width(png, info);
+        const png_uint_32 height = png_get_image_height(png, info);
+        const std::size_t rowBytes = width * 4u;
+        if (!sink_->Begin(static_cast<int>(width), static_cast<int>(height)))
+        {
+            std::snprintf(context->message, sizeof context->message, "refused");
+            return false;
+        }
+
+        const std::size_t fit = QXPngBandBytes / rowBytes;
+        const png_uint_32 bandRows = passes > 1 ? height
+                                                : static_cast<png_uint_32>(fit < 1        ? 1
+                                                                           : fit < height ? fit
+                                                                                          : height);
+        band_.reset(new unsigned char[rowBytes * bandRows]);
+        rows_.reset(new png_bytep[bandRows]);
+        for (png_uint_32 row = 0; row < bandRows; ++row)
+            rows_[row] = band_.get() + row * rowBytes;
+        if (passes > 1)
+        {
+            png_read_image(png, rows_.get());
+            sink_->Rows(0, static_cast<int>(height), band_.get());
+        }
+        else
+        {
+            for (png_uint_32 first = 0; first < height; first += bandRows)
+            {
+                const png_uint_32 count = height - first < bandRows ? height - first : bandRows;
+                png_read_rows(png, rows_.get(), nullptr, count);
+                sink_->Rows(static_cast<int>(first), static_cast<int>(count), band_.get());
+            }
+        }
+        png_read_end(png, nullptr);
+        return true;
+    }
+
+  private:
+    QXPngBandSink* sink_;
+    std::unique_ptr<unsigned char[]> band_;
+    std::unique_ptr<png_bytep[]> rows_;
+};
+
 // Checks the signature (already read into signature), then decodes through the given byte source.
 bool Decode(const unsigned char* signature, std::size_t signatureBytes, png_rw_ptr reader, void* source,
-            QXPngImage* image, std::string* fault)
+            DecodeJob* job, std::string* fault)
 {
-    *image = QXPngImage();
     if (signatureBytes < kSignatureBytes || png_sig_cmp(signature, 0, kSignatureBytes) != 0)
     {
         *fault = "not a PNG file";
@@ -128,14 +214,26 @@ bool Decode(const unsigned char* signature, std::size_t signatureBytes, png_rw_p
     png_set_user_limits(png, QXPngMaxSide, QXPngMaxSide);
     png_set_read_fn(png, source, reader);
 
-    std::unique_ptr<png_bytep[]> rows;
-    const bool decoded = DecodeRows(png, info, image, &rows, &context);
+    const bool decoded = job->Run(png, info, &context);
     png_destroy_read_struct(&png, &info, nullptr);
     if (!decoded)
-    {
-        *image = QXPngImage();
         *fault = context.message[0] ? context.message : "decoder error";
+    return decoded;
+}
+
+// Opens hostPath, reads its signature and decodes the rest through job.
+bool DecodeFile(const char* hostPath, DecodeJob* job, std::string* fault)
+{
+    std::FILE* file = hostPath ? std::fopen(hostPath, "rb") : nullptr;
+    if (!file)
+    {
+        *fault = "cannot open file";
+        return false;
     }
+    unsigned char signature[kSignatureBytes];
+    const std::size_t signatureBytes = std::fread(signature, 1, kSignatureBytes, file);
+    const bool decoded = Decode(signature, signatureBytes, ReadFromFile, file, job, fault);
+    std::fclose(file);
     return decoded;
 }
 } // namespace
@@ -145,21 +243,26 @@ bool QXPngDecodeMemory(const unsigned char* data, std::size_t size, QXPngImage* 
     if (!data)
         size = 0;
     MemorySource source{data, size, size < kSignatureBytes ? size : kSignatureBytes};
-    return Decode(data, size, ReadFromMemory, &source, image, fault);
+    *image = QXPngImage();
+    ImageJob job(image);
+    const bool decoded = Decode(data, size, ReadFromMemory, &source, &job, fault);
+    if (!decoded)
+        *image = QXPngImage();
+    return decoded;
 }
 
 bool QXPngDecodeFile(const char* hostPath, QXPngImage* image, std::string* fault)
 {
     *image = QXPngImage();
-    std::FILE* file = hostPath ? std::fopen(hostPath, "rb") : nullptr;
-    if (!file)
-    {
-        *fault = "cannot open file";
-        return false;
-    }
-    unsigned char signature[kSignatureBytes];
-    const std::size_t signatureBytes = std::fread(signature, 1, kSignatureBytes, file);
-    const bool decoded = Decode(signature, signatureBytes, ReadFromFile, file, image, fault);
-    std::fclose(file);
+    ImageJob job(image);
+    const bool decoded = DecodeFile(hostPath, &job, fault);
+    if (!decoded)
+        *image = QXPngImage();
     return decoded;
+}
+
+bool QXPngDecodeFileInBands(const char* hostPath, QXPngBandSink* sink, std::string* fault)
+{
+    BandJob job(sink);
+    return DecodeFile(hostPath, &job, fault);
 }

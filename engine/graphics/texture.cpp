@@ -29,18 +29,48 @@ bool FitsGL(int width, int height)
     return width > 0 && height > 0 && width <= largest && height <= largest;
 }
 
-// Generates the record's GL texture and uploads level 0 from RGBA bytes, top row first.
+// Generates the record's GL texture and uploads level 0 from RGBA bytes, top row first; null bytes only
+// allocate it. Leaves the texture bound.
 void Upload(QXGfxTexture* texture, const unsigned char* rgba, int width, int height, GLint internalFormat)
 {
-    if (!texture->pTexName)
-        return;
     glGenTextures(1, texture->pTexName);
     glBindTexture(GL_TEXTURE_2D, *texture->pTexName);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    glBindTexture(GL_TEXTURE_2D, 0);
 }
+
+// A picture decoded straight into its texture band by band: the GL texture is allocated once the size
+// is known and each band is copied in while it is still in the cache, so the whole picture is never held
+// in memory beside the texture.
+class TextureBands final : public QXPngBandSink
+{
+  public:
+    explicit TextureBands(QXGfxTexture* texture) : texture_(texture) {}
+
+    bool Begin(int width, int height) override
+    {
+        width_ = width;
+        height_ = height;
+        tooLarge_ = !FitsGL(width, height);
+        if (tooLarge_ || !texture_->pTexName)
+            return false;
+        Upload(texture_, nullptr, width, height, GL_RGBA8);
+        return true;
+    }
+
+    void Rows(int firstRow, int rowCount, const unsigned char* rgba) override
+    {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, width_, rowCount, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    }
+
+    int width_ = 0;
+    int height_ = 0;
+    bool tooLarge_ = false;
+
+  private:
+    QXGfxTexture* texture_;
+};
 
 // Whole steps down to 1.0 or below, as repeated subtraction of 1.0 would give, without looping: exact for
 // every finite float (the remainder is exact), and an offset too large to step down ends at 1.0.
@@ -60,20 +90,23 @@ QXGfxTexture* QXGfxTextureLoad(const char* path)
     QXGfxTexture* texture = NewRecord();
     std::strcpy(texture->name, path);
 
-    QXPngImage image;
+    TextureBands bands(texture);
     std::string fault;
-    if (!QXPngDecodeFile(QXSysHostPath(path).c_str(), &image, &fault))
-    {
-        std::printf("Texture \"%s\" not loaded: %s\n", path, fault.c_str());
+    const bool decoded = QXPngDecodeFileInBands(QXSysHostPath(path).c_str(), &bands, &fault);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (decoded)
         return texture;
-    }
-    if (!FitsGL(image.width, image.height))
+    // A picture that fails part way keeps no half-filled texture: the record ends without an image.
+    if (texture->pTexName && *texture->pTexName != 0)
     {
+        glDeleteTextures(1, texture->pTexName);
+        *texture->pTexName = 0;
+    }
+    if (bands.tooLarge_)
         std::printf("Texture \"%s\" not loaded: %d by %d pixels is too large for this GL\n", path,
-                    image.width, image.height);
-        return texture;
-    }
-    Upload(texture, image.rgba.get(), image.width, image.height, GL_RGBA8);
+                    bands.width_, bands.height_);
+    else if (texture->pTexName)
+        std::printf("Texture \"%s\" not loaded: %s\n", path, fault.c_str());
     return texture;
 }
 
@@ -85,7 +118,11 @@ QXGfxTexture* QXGfxTextureLoadFromMemory(const unsigned char* pixels, int width,
         std::printf("Texture from memory not made: %d by %d pixels cannot be a GL texture\n", width, height);
         return texture;
     }
-    Upload(texture, pixels, width, height, GL_RGBA);
+    if (texture->pTexName)
+    {
+        Upload(texture, pixels, width, height, GL_RGBA);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
     return texture;
 }
 

@@ -217,4 +217,136 @@ TEST(PngDecode, FileFormReadsFromDiskAndNamesMissingFiles)
     EXPECT_FALSE(QXPngDecodeFile(dir.c_str(), &fromDisk, &fault)) << "a folder is not a picture";
     EXPECT_FALSE(QXPngDecodeFile(nullptr, &fromDisk, &fault));
 }
+
+// Keeps every band it is given, in order, and can refuse at Begin.
+class RecordingSink : public QXPngBandSink
+{
+  public:
+    explicit RecordingSink(bool accept = true) : accept_(accept) {}
+
+    bool Begin(int width, int height) override
+    {
+        ++begins;
+        width_ = width;
+        height_ = height;
+        return accept_;
+    }
+
+    void Rows(int firstRow, int rowCount, const unsigned char* rgba) override
+    {
+        bands.push_back({firstRow, rowCount});
+        pixels.insert(pixels.end(), rgba, rgba + static_cast<std::size_t>(rowCount) * width_ * 4);
+    }
+
+    struct Band
+    {
+        int first;
+        int count;
+    };
+    int begins = 0;
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<Band> bands;
+    std::vector<unsigned char> pixels;
+
+  private:
+    bool accept_;
+};
+
+// 64 by 2500: rows of 256 bytes, so a band holds 1024 of them and the last band is a partial one.
+std::vector<unsigned char> TallPng(int colorType, bool interlaced)
+{
+    const int channels = colorType == PNG_COLOR_TYPE_RGB_ALPHA ? 4 : colorType == PNG_COLOR_TYPE_RGB ? 3 : 1;
+    return qxtest::EncodePng({64, 2500, colorType, 8, interlaced},
+                             [channels](int x, int y)
+                             {
+                                 std::vector<unsigned> v;
+                                 for (int c = 0; c < channels; ++c)
+                                     v.push_back(unsigned((x * 7 + y * 13 + c * 101) % 256));
+                                 return v;
+                             });
+}
+
+TEST(PngDecode, BandsTogetherAreTheWholeImage)
+{
+    struct Case
+    {
+        const char* label;
+        std::vector<unsigned char> bytes;
+        bool interlaced;
+    };
+    const Case cases[] = {
+        {"tall RGBA", TallPng(PNG_COLOR_TYPE_RGB_ALPHA, false), false},
+        {"tall RGB, alpha added", TallPng(PNG_COLOR_TYPE_RGB, false), false},
+        {"tall gray, interlaced", TallPng(PNG_COLOR_TYPE_GRAY, true), true},
+        {"one band", SmallRgbPng(), false},
+    };
+    const std::string dir = qxtest::ScratchDir();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        const std::string path = dir + "/band.png";
+        ASSERT_TRUE(qxtest::WriteFile(path, c.bytes));
+        QXPngImage whole;
+        std::string fault;
+        ASSERT_TRUE(QXPngDecodeFile(path.c_str(), &whole, &fault)) << fault;
+
+        RecordingSink sink;
+        ASSERT_TRUE(QXPngDecodeFileInBands(path.c_str(), &sink, &fault)) << fault;
+        EXPECT_EQ(sink.begins, 1);
+        EXPECT_EQ(sink.width_, whole.width);
+        EXPECT_EQ(sink.height_, whole.height);
+        int next = 0;
+        for (const RecordingSink::Band& band : sink.bands)
+        {
+            EXPECT_EQ(band.first, next);
+            EXPECT_GT(band.count, 0);
+            if (!c.interlaced)
+            {
+                EXPECT_LE(static_cast<std::size_t>(band.count) * whole.width * 4, QXPngBandBytes);
+            }
+            next += band.count;
+        }
+        EXPECT_EQ(next, whole.height);
+        if (c.interlaced)
+        {
+            EXPECT_EQ(sink.bands.size(), 1u);
+        }
+        const std::size_t bytes = static_cast<std::size_t>(whole.width) * whole.height * 4;
+        ASSERT_EQ(sink.pixels.size(), bytes);
+        EXPECT_EQ(0, std::memcmp(sink.pixels.data(), whole.rgba.get(), bytes));
+    }
+}
+
+TEST(PngDecode, BandFormStopsOnRefusalAndOnBadData)
+{
+    const std::string dir = qxtest::ScratchDir();
+    const std::vector<unsigned char> tall = TallPng(PNG_COLOR_TYPE_RGB_ALPHA, false);
+    const std::string good = dir + "/tall.png";
+    const std::string cut = dir + "/cut.png";
+    ASSERT_TRUE(qxtest::WriteFile(good, tall));
+    ASSERT_TRUE(
+        qxtest::WriteFile(cut, std::vector<unsigned char>(tall.begin(), tall.begin() + tall.size() * 3 / 4)));
+    std::string fault;
+
+    RecordingSink refusing(false);
+    EXPECT_FALSE(QXPngDecodeFileInBands(good.c_str(), &refusing, &fault));
+    EXPECT_EQ(fault, "refused");
+    EXPECT_EQ(refusing.begins, 1);
+    EXPECT_TRUE(refusing.bands.empty());
+
+    RecordingSink truncated;
+    fault.clear();
+    EXPECT_FALSE(QXPngDecodeFileInBands(cut.c_str(), &truncated, &fault));
+    EXPECT_FALSE(fault.empty());
+    EXPECT_FALSE(truncated.bands.empty()) << "the rows before the cut come first";
+
+    RecordingSink never;
+    const std::string huge = dir + "/huge.png";
+    ASSERT_TRUE(qxtest::WriteFile(huge, qxtest::ClaimSizePng(100000, 100000)));
+    EXPECT_FALSE(QXPngDecodeFileInBands(huge.c_str(), &never, &fault));
+    EXPECT_FALSE(QXPngDecodeFileInBands((dir + "/missing.png").c_str(), &never, &fault));
+    EXPECT_EQ(fault, "cannot open file");
+    EXPECT_EQ(never.begins, 0) << "no size is announced for a file that has none to give";
+}
 } // namespace

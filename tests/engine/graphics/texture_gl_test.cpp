@@ -109,6 +109,17 @@ std::vector<unsigned char> CornerPng()
                              });
 }
 
+// 64 by 2500, every row its own: several bands of the band decoder, the last a partial one.
+std::vector<unsigned char> TallPng()
+{
+    return qxtest::EncodePng({64, 2500, PNG_COLOR_TYPE_RGBA, 8},
+                             [](int x, int y)
+                             {
+                                 return std::vector<unsigned>{unsigned(y % 256), unsigned(y / 256),
+                                                              unsigned(x), unsigned((x + y) % 256)};
+                             });
+}
+
 std::string Backslashed(std::string path)
 {
     for (char& c : path)
@@ -149,6 +160,24 @@ TEST_F(TextureTest, PngLoadsAtItsOwnSizeTopRowFirst)
     const GLuint name = *texture->pTexName;
     QXGfxTextureUnload(texture);
     EXPECT_FALSE(glIsTexture(name)) << "unloading releases the GL texture";
+}
+
+TEST_F(TextureTest, TallPictureArrivesWholeAndInPlace)
+{
+    const std::string path = Write("tall.png", TallPng());
+    QXPngImage decoded;
+    std::string fault;
+    ASSERT_TRUE(QXPngDecodeFile(path.c_str(), &decoded, &fault)) << fault;
+
+    QXGfxTexture* texture = QXGfxTextureLoad(Backslashed(path).c_str());
+    ASSERT_NE(*texture->pTexName, 0u);
+    EXPECT_EQ(BoundTexture(), 0) << "loading leaves no texture bound";
+    int width = 0, height = 0;
+    const std::vector<unsigned char> pixels = TexImage(texture, &width, &height);
+    ASSERT_EQ(width, 64);
+    ASSERT_EQ(height, 2500);
+    EXPECT_EQ(0, std::memcmp(pixels.data(), decoded.rgba.get(), pixels.size()));
+    QXGfxTextureUnload(texture);
 }
 
 TEST_F(TextureTest, OffsetsAreReducedByWholeStepsBeforeTheShaderSeesThem)
@@ -231,6 +260,8 @@ TEST_F(TextureTest, UnreadablePicturesGiveARecordWithoutImageAndOneLine)
 {
     std::vector<unsigned char> cut = CornerPng();
     cut.resize(cut.size() / 2);
+    std::vector<unsigned char> tallCut = TallPng();
+    tallCut.resize(tallCut.size() * 3 / 4);
     const std::string text = "not a picture";
     struct Case
     {
@@ -241,6 +272,7 @@ TEST_F(TextureTest, UnreadablePicturesGiveARecordWithoutImageAndOneLine)
         {"missing", dir_ + "/nothing_here.png"},
         {"not a PNG", Write("text.png", std::vector<unsigned char>(text.begin(), text.end()))},
         {"truncated", Write("cut.png", cut)},
+        {"truncated after some rows were uploaded", Write("tall_cut.png", tallCut)},
         {"claims 100000 by 100000", Write("huge.png", qxtest::ClaimSizePng(100000, 100000))},
     };
     for (const Case& c : cases)
