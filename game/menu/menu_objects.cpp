@@ -14,7 +14,7 @@
 
 namespace
 {
-struct MenuObjectSpec
+struct MenuObjectRecipe
 {
     const char* name;
     const char* type;
@@ -27,7 +27,7 @@ struct MenuObjectSpec
 };
 
 // In index order (MenuObject); the background alone has no collider.
-const MenuObjectSpec kMenuObjects[kMenuObjectCount] = {
+const MenuObjectRecipe kMenuObjects[kMenuObjectCount] = {
     {"Main Menu Background", "bg", "Data\\Sprites\\menu.png", 800, 600, 1, "Data\\Sound\\menu_bgm.ogg", true},
     {"Play Btn", "MenuBtn", "Data\\Sprites\\blank.png", 100, 50, 1, "Data\\Sound\\button_sfx.ogg", false},
     {"Exit Btn", "MenuBtn", "Data\\Sprites\\blank.png", 100, 50, 1, nullptr, false},
@@ -62,23 +62,23 @@ const float kKnobY = -65.0f;
 
 GameObject* MakeMenuObject(int index, QXAudioSystem* soundSystem)
 {
-    const MenuObjectSpec& spec = kMenuObjects[index];
+    const MenuObjectRecipe& recipe = kMenuObjects[index];
     GameObject* object = new GameObject;
-    object->SetName(spec.name);
+    object->SetName(recipe.name);
     object->SetOwnsComponents(true);
-    SoundClip* sound = spec.sound ? new SoundClip(soundSystem) : nullptr;
+    SoundClip* sound = recipe.sound ? new SoundClip(soundSystem) : nullptr;
     Collider* collider = index == kMenuBackground ? nullptr : new Collider;
     // The full-screen button shows one half of its two-state picture at a time.
-    Sprite* sprite = MakeSprite(spec.width, spec.height, index == kMenuFullScreen ? 0.5f : 1.0f);
+    Sprite* sprite = MakeSprite(recipe.width, recipe.height, index == kMenuFullScreen ? 0.5f : 1.0f);
     Transform* transform = new Transform;
     object->SetComponents(transform, sprite, collider, sound);
-    sprite->LoadTexture(spec.texture);
+    sprite->LoadTexture(recipe.texture);
     if (sound)
-        sound->CreateStream(spec.sound, spec.loop);
-    object->SetType(spec.type);
+        sound->CreateStream(recipe.sound, recipe.loop);
+    object->SetType(recipe.type);
     if (index == kMenuPlay)
         sprite->m_tint = {kMenuHighlight[0], kMenuHighlight[1], kMenuHighlight[2], kMenuHighlight[3]};
-    transform->SetZ(spec.z);
+    transform->SetZ(recipe.z);
     return object;
 }
 

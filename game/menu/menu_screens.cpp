@@ -169,7 +169,7 @@ void Level::Update()
         }
         if (i == kMenuOptionsPanel)
             continue; // the panel lies under its own buttons
-        const std::string name = object->GetName();
+        const std::string& name = object->m_name;
         SetShown(m_objects[kMenuHowToPlayScreen], name == "HowToPlayBtn");
         SetShown(m_objects[kMenuCreditsScreen], name == "CreditsBtn");
         m_selected = i;

@@ -15,7 +15,7 @@ using Rgba = std::array<unsigned, 4>;
 struct FormatCase
 {
     const char* label;
-    qxtest::PngSpec spec;
+    qxtest::PngFormat format;
     qxtest::PngSampler sampler;
     std::function<Rgba(int x, int y)> expected;
 };
@@ -110,7 +110,7 @@ TEST(PngDecode, EveryColourTypeBecomesRgba8TopRowFirst)
     for (const FormatCase& c : FormatCases())
     {
         SCOPED_TRACE(c.label);
-        const std::vector<unsigned char> file = qxtest::EncodePng(c.spec, c.sampler);
+        const std::vector<unsigned char> file = qxtest::EncodePng(c.format, c.sampler);
         ASSERT_FALSE(file.empty());
         QXPngImage image;
         std::string fault;

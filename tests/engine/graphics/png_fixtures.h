@@ -19,7 +19,7 @@ namespace qxtest
 /// One sample per channel, in the file's own depth (0..255 or 0..65535, or a palette index).
 using PngSampler = std::function<std::vector<unsigned>(int x, int y)>;
 
-struct PngSpec
+struct PngFormat
 {
     int width;
     int height;
@@ -37,7 +37,7 @@ inline void AppendBytes(png_structp png, png_bytep data, png_size_t length)
 }
 
 /// Encodes an image whose samples come from sampler; returns the file's bytes.
-inline std::vector<unsigned char> EncodePng(const PngSpec& spec, const PngSampler& sampler)
+inline std::vector<unsigned char> EncodePng(const PngFormat& format, const PngSampler& sampler)
 {
     std::vector<unsigned char> bytes;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -48,41 +48,41 @@ inline std::vector<unsigned char> EncodePng(const PngSpec& spec, const PngSample
         return {};
     }
     png_set_write_fn(png, &bytes, AppendBytes, nullptr);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, format.width, format.height, format.bitDepth, format.colorType,
+                 format.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty())
-        png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
-    if (!spec.paletteAlpha.empty())
-        png_set_tRNS(png, info, spec.paletteAlpha.data(), static_cast<int>(spec.paletteAlpha.size()),
+    if (!format.palette.empty())
+        png_set_PLTE(png, info, format.palette.data(), static_cast<int>(format.palette.size()));
+    if (!format.paletteAlpha.empty())
+        png_set_tRNS(png, info, format.paletteAlpha.data(), static_cast<int>(format.paletteAlpha.size()),
                      nullptr);
     png_write_info(png, info);
-    if (spec.bitDepth == 16)
+    if (format.bitDepth == 16)
         png_set_swap(png); // samples are packed little-endian below
     const int channels = png_get_channels(png, info);
     const std::size_t rowBytes = png_get_rowbytes(png, info);
-    std::vector<std::vector<png_byte>> rows(spec.height, std::vector<png_byte>(rowBytes, 0));
-    for (int y = 0; y < spec.height; ++y)
+    std::vector<std::vector<png_byte>> rows(format.height, std::vector<png_byte>(rowBytes, 0));
+    for (int y = 0; y < format.height; ++y)
     {
-        for (int x = 0; x < spec.width; ++x)
+        for (int x = 0; x < format.width; ++x)
         {
             const std::vector<unsigned> s = sampler(x, y);
             for (int c = 0; c < channels; ++c)
             {
                 const unsigned v = s[c];
-                if (spec.bitDepth == 16)
+                if (format.bitDepth == 16)
                 {
                     rows[y][(x * channels + c) * 2] = static_cast<png_byte>(v & 0xFF);
                     rows[y][(x * channels + c) * 2 + 1] = static_cast<png_byte>(v >> 8);
                 }
-                else if (spec.bitDepth == 8)
+                else if (format.bitDepth == 8)
                 {
                     rows[y][x * channels + c] = static_cast<png_byte>(v);
                 }
                 else // 1, 2 or 4 bits, one channel, most significant bits first
                 {
-                    const int bit = x * spec.bitDepth;
-                    const int shift = 8 - spec.bitDepth - bit % 8;
+                    const int bit = x * format.bitDepth;
+                    const int shift = 8 - format.bitDepth - bit % 8;
                     rows[y][bit / 8] |= static_cast<png_byte>(v << shift);
                 }
             }
