@@ -147,8 +147,10 @@ m=$(captured " state=0 next=0 fade=2 " 1)
 menu=$(mean "$(shot "$m")" 1920x1080+0+0)
 above "$menu" 0.03 || qx_fail "menu frame $m is black ($menu)"
 
-# Lit room: the cone to the right of the player brighter than the dark to its left.
-l=$(captured " state=2 .* light=1 .*paused=0 " 10)
+# Lit room: the cone to the right of the player brighter than the dark to its left. The first frame
+# captured with the light on: the player has hardly moved, so the cursor still lies ahead of them (later,
+# walking right past the cursor's point turns the cone round, and how far they got depends on the speed).
+l=$(grep -- " state=2 .* light=1 .*paused=0 " "$trace" | sed -n 's/^frame=\([0-9]*0\) .*/\1/p' | head -n 1)
 line=$(grep "^frame=$l " "$trace")
 read -r px py cx cy < <(echo "$line" | sed 's/.*cam=\([-0-9.]*\),\([-0-9.]*\) player=\([-0-9.]*\),\([-0-9.]*\).*/\3 \4 \1 \2/')
 sx=$(awk -v p="$px" -v c="$cx" 'BEGIN { printf "%d", (p - c + 400) * 2.4 }')
