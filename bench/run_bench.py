@@ -163,8 +163,12 @@ say("")
 say("`bench/level_entry_bench`, 5 repetitions each, side by side per level. The floor decodes every PNG "
     "file the entry opens (recorded through `fopen`), in order, with libpng's simplified reader.")
 say("")
-say("| Level | PNG files | Load + Initialize ms (sd) | libpng alone ms (sd) | engine decoder ms | ratio | target 1.5 |")
-say("|---|---|---|---|---|---|---|")
+say("The main thread's CPU time beside the wall time: on a loaded machine the entry waits for the "
+    "rasteriser threads at every `glFinish` and for a core, which the CPU column leaves out.")
+say("")
+say("| Level | PNG files | Load + Initialize ms (sd) | its CPU ms | libpng alone ms (sd) | engine decoder ms "
+    "| ratio | CPU ratio | target 1.5 |")
+say("|---|---|---|---|---|---|---|---|---|")
 for level in (2, 3, 4):
     e = find(entry, "BM_EnterLevel/%d/" % level, "median")
     es = find(entry, "BM_EnterLevel/%d/" % level, "stddev")
@@ -172,9 +176,10 @@ for level in (2, 3, 4):
     ps = find(entry, "BM_LibpngAlone/%d/" % level, "stddev")
     d = find(entry, "BM_EngineDecode/%d/" % level, "median")
     ratio = e["real_time"] / p["real_time"]
-    say("| %d | %d | %.1f (%.1f) | %.1f (%.1f) | %.1f | %.2f | %s |" % (
-        level - 1, e["png_files"], e["real_time"], es["real_time"], p["real_time"], ps["real_time"],
-        d["real_time"], ratio, verdict(ratio <= 1.5)))
+    cpu_ratio = e["cpu_time"] / p["cpu_time"]
+    say("| %d | %d | %.1f (%.1f) | %.1f | %.1f (%.1f) | %.1f | %.2f | %.2f | %s |" % (
+        level - 1, e["png_files"], e["real_time"], es["real_time"], e["cpu_time"], p["real_time"],
+        ps["real_time"], d["real_time"], ratio, cpu_ratio, verdict(ratio <= 1.5)))
 say("")
 
 say("## 3. Start-up to the first drawn frame")
@@ -213,8 +218,8 @@ say("")
 say("## 5. Memory")
 say("")
 m = memory[0]
-say("`bench/memory_bench`: first entry of level 1, 100 restarts, then 30 level changes (2, 3, menu, 1, ...), "
-    "10 frames after each.")
+say("`bench/memory_bench`: the menu (which goes full screen, as every later level runs), the first entry of "
+    "level 1, 100 restarts, then 30 level changes (2, 3, menu, 1, ...), 10 frames after each.")
 say("")
 say("| | resident MB | heap in use MB |")
 say("|---|---|---|")
