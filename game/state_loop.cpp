@@ -31,10 +31,12 @@ void EnterState(int state, Level* menu, Level* game)
     gCurrentLevel->Initialize();
 }
 
-void RunFrames()
+void RunFrames(const std::function<void()>& beforeFrame)
 {
     while (gCurrentState == gNextState)
     {
+        if (beforeFrame)
+            beforeFrame();
         RunFrame();
         // No frame runs without a window: a closed window ends the running state like Quit.
         if (!QXSysDoesWindowExist())
@@ -72,13 +74,13 @@ int StartUp()
     return started;
 }
 
-void RunStateLoop(Level* menu, Level* game)
+void RunStateLoop(Level* menu, Level* game, const std::function<void()>& beforeFrame)
 {
     int state = Menu;
     for (;;)
     {
         EnterState(state, menu, game);
-        RunFrames();
+        RunFrames(beforeFrame);
         state = LeaveState();
         if (state == Quit)
             break;

@@ -4,6 +4,8 @@
 // colour), the game-state globals and the trace.
 #pragma once
 
+#include <functional>
+
 class Level;
 class LevelOne;
 
@@ -18,7 +20,9 @@ int StartUp();
 
 /// Runs states from Menu until Quit: menu serves Menu, game serves Level1 to Level3. A window that is
 /// closed ends the running state (Free, Unload) as if Quit had been requested. Neither is owned.
-void RunStateLoop(Level* menu, Level* game);
+/// beforeFrame, when set, runs before every frame (tools that play the game in process write the input
+/// snapshot there).
+void RunStateLoop(Level* menu, Level* game, const std::function<void()>& beforeFrame = {});
 
 /// One frame: frame start, input snapshot, HandleInput, Update, Draw, trace line, frame end.
 void RunFrame();

@@ -528,37 +528,10 @@ class Recorder
 void RunSoak(SoakInput* soak, Recorder* recorder, std::uint32_t frames)
 {
     std::uint32_t frame = 0;
-    int state = Menu;
-    for (;;)
-    {
-        if (state == Restart)
-        {
-            gCurrentState = gNextState = gPreviousState;
-            gCurrentLevel->Initialize();
-        }
-        else
-        {
-            gCurrentLevel = state == Menu ? &gMenu : static_cast<Level*>(&gGame);
-            gCurrentLevel->Load();
-            gCurrentLevel->Initialize();
-        }
-        while (gCurrentState == gNextState)
-        {
-            recorder->Record(frame, soak->Decide(frame, frames - 1));
-            ++frame;
-            RunFrame();
-            if (!QXSysDoesWindowExist())
-                gNextState = Quit;
-        }
-        gCurrentLevel->Free();
-        if (gNextState != Restart)
-            gCurrentLevel->Unload();
-        gPreviousState = gCurrentState;
-        gCurrentState = gNextState;
-        state = gNextState;
-        if (state == Quit)
-            break;
-    }
+    RunStateLoop(&gMenu, &gGame, [&] {
+        recorder->Record(frame, soak->Decide(frame, frames - 1));
+        ++frame;
+    });
 }
 } // namespace
 
