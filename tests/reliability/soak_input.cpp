@@ -20,6 +20,8 @@
 #include "game/level.h"
 #include "game/objects/game_object.h"
 #include "game/objects/player.h"
+#include "game/objects/templates.h"
+#include "game/menu/menu.h"
 #include "game/state_loop.h"
 
 #include "engine/graphics/camera.h"
@@ -89,8 +91,33 @@ class SoakInput
             DecideMenu(&in);
         else if (state >= Level1 && state <= Level3)
             DecideLevel(&in);
+        AnswerNoToExit(&in, state);
         m_last = in;
         return in;
+    }
+
+    // A Yes in an exit confirmation would end the run long before its frames are played: whatever opened
+    // the confirmation (an errand, a random click), the soak answers No. The No is hovered for a few
+    // frames before the press, because a press acts on what the last frame hovered, which may be Yes.
+    void AnswerNoToExit(PilotInput* in, int state)
+    {
+        const bool level = state >= Level1 && state <= Level3;
+        const std::vector<GameObject*>& table = level ? gGame.m_objects : gMenu.m_objects;
+        const std::size_t yes = level ? std::size_t{kSlotYes} : std::size_t{kMenuYes};
+        const bool asking = (level || state == Menu) && yes < table.size() && table[yes] &&
+                            !table[yes]->IsHidden() && (!level || gGame.m_paused);
+        if (!asking)
+        {
+            m_answeringNo = 0;
+            return;
+        }
+        Release(in);
+        if (level)
+            AimAtView(in, kPauseNo);
+        else
+            Aim(in, kMenuNo.x, kMenuNo.y);
+        in->down[kLButton] = m_answeringNo >= 3 && m_answeringNo <= 4;
+        m_answeringNo = (m_answeringNo + 1) % 8;
     }
 
   private:
@@ -452,6 +479,7 @@ class SoakInput
     int m_errand = 0, m_menuErrands = 0;
     int m_step = 0, m_wait = 0, m_left = 0, m_sub = 0;
     std::uint8_t m_activation = kLButton;
+    int m_answeringNo = 0;
     bool m_wasDead = false;
 };
 
