@@ -115,6 +115,10 @@ void QXAudioStreamClose(QXAudioStream* stream)
 
 void QXAudioStreamRestart(QXAudioStream* stream)
 {
+    // Nothing read since the last restart: the ring already holds the stream from its first frame, just
+    // as a new start would decode it (a sound cued again and again, such as one per enemy, costs nothing).
+    if (stream->readFrame == 0 && stream->writeFrame > 0 && !stream->failed)
+        return;
     stream->readFrame = 0;
     stream->writeFrame = 0;
     stream->ended = !stream->open;

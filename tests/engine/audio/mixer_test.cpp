@@ -193,6 +193,23 @@ TEST_F(MixerTest, ReplayRestartsTheStreamAndEndsItsOldChannel)
     ExpectReference(out, 0, 10000, 0);
 }
 
+TEST_F(MixerTest, CueingAgainBeforeAnythingIsHeardStillStartsAtTheFirstFrame)
+{
+    // A sound cued paused over and over (one cue per enemy) keeps the start it has already decoded.
+    QXAudioStream* stream = Open(TonePath());
+    QXAudioChannel* channel = nullptr;
+    for (int cue = 0; cue < 3; ++cue)
+        channel = Play(stream, true);
+    EXPECT_EQ(Peak(Capture(m_system, 2000), 0, 2000), 0) << "paused";
+    ASSERT_EQ(QXAudioChannelSetPaused(channel, false), QX_AUDIO_OK);
+    std::vector<short> out = Capture(m_system, 20000);
+    ExpectReference(out, 0, 20000, 0);
+    // Once some of it has been heard, a cue starts it over.
+    Play(stream);
+    out = Capture(m_system, 10000);
+    ExpectReference(out, 0, 10000, 0);
+}
+
 TEST_F(MixerTest, AStreamThatDoesNotLoopEndsAndFreesItsChannel)
 {
     QXAudioStream* stream = Open(TonePath());
