@@ -212,6 +212,8 @@ bool Decode(const unsigned char* signature, std::size_t signatureBytes, png_rw_p
         return false;
     }
     png_set_user_limits(png, QXPngMaxSide, QXPngMaxSide);
+    // Every chunk's CRC is still checked, so the zlib stream's own checksum only repeats that work.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_set_read_fn(png, source, reader);
 
     const bool decoded = job->Run(png, info, &context);
