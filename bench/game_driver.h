@@ -14,6 +14,8 @@
 #include "game/objects/player.h"
 #include "game/state_loop.h"
 
+#include <GL/glew.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -91,17 +93,23 @@ inline void GoToRoom(const GameObject* room)
     gGame.GetPlayer()->m_transform->m_position = c;
 }
 
-/// Wall-clock seconds of one frame and of its Update alone.
+/// Wall-clock seconds of one frame and of its parts, which add up to it: frame start, input and
+/// HandleInput; Update; issuing Draw's calls; waiting for the rasteriser to finish them; the frame end
+/// (error checks, swap).
 struct FrameTimes
 {
     double frame = 0.0;
+    double start = 0.0;
     double update = 0.0;
+    double draw = 0.0;
+    double raster = 0.0;
+    double swap = 0.0;
 };
 
-/// Frame n as the state loop runs it, with the light switched on at the first frame, the cursor
-/// sweeping a circle around the player once every 4 seconds, and health and battery kept full so the
-/// room's work stays the same from frame to frame.
-inline FrameTimes Frame(std::int64_t n)
+/// Frame n as the state loop runs it, with the light switched on at the first frame, the cursor sweeping
+/// a circle around the player once every 4 seconds, and health and battery kept full so the room's work
+/// stays the same from frame to frame. A fillQuery other than 0 counts Draw's pixels (GL_SAMPLES_PASSED).
+inline FrameTimes Frame(std::int64_t n, GLuint fillQuery = 0)
 {
     Player* player = gGame.GetPlayer();
     player->m_health = 100.0f;
@@ -121,11 +129,25 @@ inline FrameTimes Frame(std::int64_t n)
     const auto updateStart = std::chrono::steady_clock::now();
     gGame.Update();
     const auto updateEnd = std::chrono::steady_clock::now();
+    if (fillQuery)
+        glBeginQuery(GL_SAMPLES_PASSED, fillQuery);
     gGame.Draw();
+    if (fillQuery)
+        glEndQuery(GL_SAMPLES_PASSED);
+    const auto drawEnd = std::chrono::steady_clock::now();
+    // The frame end finishes the drawing before its swap anyway; finishing here first splits the two.
+    glFinish();
+    const auto rasterEnd = std::chrono::steady_clock::now();
     QXSysFrameEnd();
+    const auto end = std::chrono::steady_clock::now();
+    const auto seconds = [](auto from, auto to) { return std::chrono::duration<double>(to - from).count(); };
     FrameTimes t;
-    t.frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    t.update = std::chrono::duration<double>(updateEnd - updateStart).count();
+    t.frame = seconds(start, end);
+    t.start = seconds(start, updateStart);
+    t.update = seconds(updateStart, updateEnd);
+    t.draw = seconds(updateEnd, drawEnd);
+    t.raster = seconds(drawEnd, rasterEnd);
+    t.swap = seconds(rasterEnd, end);
     return t;
 }
 

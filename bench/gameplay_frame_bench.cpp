@@ -7,7 +7,8 @@
 //                            check, finish, swap, events), windowed or full screen.
 //   BM_EnemyCrowd/N          one room of a level of its own holding N walking enemies around the player:
 //                            median Update and median frame as fractions of the budget.
-// Each iteration is one frame, timed by the wall clock (manual time), after 30 frames of warm-up.
+// Each iteration is one frame, timed by the wall clock (manual time), after 30 frames of warm-up. The room
+// frames also report the median of each part of the frame and how many screens of pixels Draw writes.
 #include "bench/game_driver.h"
 
 #include <benchmark/benchmark.h>
@@ -39,6 +40,22 @@ int ShownInRoom(const GameObject* room)
             ++n;
     }
     return n;
+}
+
+// Pixels one frame's Draw writes, in screens of the current window (no depth test: every fragment of
+// every draw counts, so 1.0 is the least a frame that covers the window can cost the rasteriser).
+double ScreensFilled(std::int64_t n)
+{
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    bench::Frame(n, query);
+    GLuint samples = 0;
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
+    glDeleteQueries(1, &query);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const double pixels = static_cast<double>(viewport[2]) * viewport[3];
+    return pixels > 0.0 ? samples / pixels : 0.0;
 }
 
 class EmptyState : public Level
@@ -97,15 +114,27 @@ void BM_BusiestRoomFrame(benchmark::State& state)
     std::int64_t n = 0;
     for (; n < kWarmUp; ++n)
         bench::Frame(n);
-    std::vector<double> frames;
+    std::vector<double> frames, starts, updates, draws, rasters, swaps;
     for (auto _ : state)
     {
-        const double t = bench::Frame(n++).frame;
-        state.SetIterationTime(t);
-        frames.push_back(t);
+        const bench::FrameTimes t = bench::Frame(n++);
+        state.SetIterationTime(t.frame);
+        frames.push_back(t.frame);
+        starts.push_back(t.start);
+        updates.push_back(t.update);
+        draws.push_back(t.draw);
+        rasters.push_back(t.raster);
+        swaps.push_back(t.swap);
     }
     ReportFractions(state, frames, "frame");
     state.counters["hurdles_in_room"] = ShownInRoom(room);
+    const auto median = [](const std::vector<double>& v) { return bench::Quantile(v, 0.5) * 1e3; };
+    state.counters["start_median_ms"] = median(starts);
+    state.counters["update_median_ms"] = median(updates);
+    state.counters["draw_median_ms"] = median(draws);
+    state.counters["raster_median_ms"] = median(rasters);
+    state.counters["swap_median_ms"] = median(swaps);
+    state.counters["screens_filled"] = ScreensFilled(n);
     bench::LeaveLevel();
     if (fullScreen)
         QXToggleFullScreen(false);

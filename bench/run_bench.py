@@ -20,11 +20,11 @@ scratch = os.path.join(build, "bench_runs")
 os.makedirs(scratch, exist_ok=True)
 
 
-def run_benchmark(name, *args):
-    """Runs one benchmark program; returns its list of benchmark records."""
-    path = os.path.join(scratch, name + ".json")
+def run_benchmark(name, *args, env=None, tag=""):
+    """Runs one benchmark program (with env added to the environment); returns its benchmark records."""
+    path = os.path.join(scratch, name + tag + ".json")
     cmd = [os.path.join(bench_dir, name), "--benchmark_out=" + path, "--benchmark_out_format=json", *args]
-    subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL, env=dict(os.environ, **(env or {})))
     with open(path) as f:
         return json.load(f)["benchmarks"]
 
@@ -61,6 +61,16 @@ def run_game(frames, stats_name, extra_env=None):
     return launch, read_stats(stats), usage.ru_maxrss / 1024.0
 
 
+def read_steal_ms():
+    """CPU time the host took from this machine's virtual CPUs so far (all CPUs, ms); 0 where not told."""
+    try:
+        with open("/proc/stat") as f:
+            fields = f.readline().split()
+        return int(fields[8]) * 1000.0 / os.sysconf("SC_CLK_TCK")
+    except (OSError, IndexError, ValueError):
+        return 0.0
+
+
 def quantile(values, q):
     v = sorted(values)
     return v[min(len(v) - 1, int(q * len(v)))]
@@ -81,12 +91,19 @@ for i in range(15):
     floor_ms.append((int(printed.split()[1]) - launch) / 1e6)
 
 # ---- 4. Frame pacing with the busy wait (menu, no input), and the menu's frame work ----
+steal_before = read_steal_ms()
 _, (_, rows), peak_rss_menu = run_game(1300, "pacing.txt")
+steal_ms = read_steal_ms() - steal_before
 paced = [r[1] / 1000.0 for r in rows[100:1300]]
 menu_work = [r[0] / 1000.0 for r in rows[100:1300]]
 
 # ---- Benchmarks ----
 frames = run_benchmark("gameplay_frame_bench")
+# The same room frame with llvmpipe's rasteriser on 1, 2, 4 and 8 threads (the default is one per CPU).
+THREADS = (1, 2, 4, 8)
+by_threads = {n: find(run_benchmark("gameplay_frame_bench", "--benchmark_filter=BM_BusiestRoomFrame/2/0/",
+                                    env={"LP_NUM_THREADS": str(n)}, tag="_threads%d" % n),
+                      "BM_BusiestRoomFrame/2/0/") for n in THREADS}
 entry = run_benchmark("level_entry_bench")
 memory = run_benchmark("memory_bench")
 audio = run_benchmark("audio_bench", "--benchmark_filter=BM_MixStreams/32|BM_MixStreamsMixerAlone")
@@ -152,6 +169,26 @@ say("Median frame over the empty frame at the same size: " + ", ".join(
                            find(frames, "BM_BusiestRoomFrame/%d/%d/" % (level, f))["frame_median_ms"] /
                            empty[f]) for f in (0, 1) for level in (2, 3, 4)) + ".")
 say("")
+say("Where each room frame goes (medians, ms; the parts are timed in the same frames, with a `glFinish` "
+    "after `Draw` so that issuing the calls and waiting for the rasteriser are told apart), and how many "
+    "screens of pixels `Draw` writes (a `GL_SAMPLES_PASSED` query over one more frame):")
+say("")
+say("| Case | frame start, input, `HandleInput` | `Update` | `Draw` issued | rasteriser | error checks + swap "
+    "| screens filled |")
+say("|---|---|---|---|---|---|---|")
+for f in (0, 1):
+    for level in (2, 3, 4):
+        r = find(frames, "BM_BusiestRoomFrame/%d/%d/" % (level, f))
+        say("| level %d, %s | %.2f | %.3f | %.2f | %.2f | %.2f | %.2f |" % (
+            level - 1, "800x600" if f == 0 else "1920x1080", r["start_median_ms"], r["update_median_ms"],
+            r["draw_median_ms"], r["raster_median_ms"], r["swap_median_ms"], r["screens_filled"]))
+say("")
+default_room = find(frames, "BM_BusiestRoomFrame/2/0/")
+say("Level 1 at 800x600 with the rasteriser on fewer threads (`LP_NUM_THREADS`), median ms: " + ", ".join(
+    "%d: frame %.2f, rasteriser %.2f" % (n, by_threads[n]["frame_median_ms"], by_threads[n]["raster_median_ms"])
+    for n in THREADS) + "; one per CPU (%d): frame %.2f, rasteriser %.2f." % (
+        os.cpu_count(), default_room["frame_median_ms"], default_room["raster_median_ms"]))
+say("")
 say("Whole program (`QX_FRAME_STATS`, menu after the splash, frames 100 to 1299 of the paced run): "
     "work median %.2f ms (%.3f of the budget), p99 %.2f ms (%.3f)." % (
         statistics.median(menu_work), statistics.median(menu_work) / BUDGET_MS, quantile(menu_work, 0.99),
@@ -213,6 +250,18 @@ say("Whole program in the menu, 1,200 frames (frames 100 to 1299), frame time as
     "below 0.2 ms: %s), min %.3f ms, max %.3f ms." % (
         mean, (mean / BUDGET_MS - 1) * 100, verdict(abs(mean / BUDGET_MS - 1) < 0.002), sd,
         verdict(sd < 0.2), min(paced), max(paced)))
+say("")
+# Which frames came out long: those whose work alone overran the limit, and those whose work fitted but
+# whose spin ended late (the thread was off its CPU while it waited).
+overran = [(w, t) for w, t in zip(menu_work, paced) if w >= BUDGET_MS]
+late = [(w, t) for w, t in zip(menu_work, paced) if w < BUDGET_MS and t > BUDGET_MS + 0.05]
+variance = sum((t - mean) ** 2 for t in paced)
+share_late = sum((t - mean) ** 2 for _, t in late) / variance if variance > 0 else 0.0
+say("Long frames: %d whose work alone overran 1/60 s, %d whose work fitted but whose wait ended more than "
+    "0.05 ms late (by up to %.2f ms), which make %.0f%% of the variance. The host took %.0f ms of CPU time "
+    "from this machine's virtual CPUs during the run (steal time, all CPUs)." % (
+        len(overran), len(late), max((t - BUDGET_MS for _, t in late), default=0.0), share_late * 100,
+        steal_ms))
 say("")
 
 say("## 5. Memory")
