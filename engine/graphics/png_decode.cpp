@@ -90,15 +90,46 @@ bool ReadHeader(png_structp png, png_infop info, int* passes, DecodeContext* con
     return true;
 }
 
-// What one decode makes of the rows, run inside its own setjmp once the stream is set up. Whatever must
-// outlive a jump out of libpng belongs to the job, so nothing in Run needs unwinding.
+// The image a header describes once it is set up for 8-bit RGBA.
+struct Layout
+{
+    png_uint_32 width;
+    png_uint_32 height;
+    std::size_t rowBytes;
+    int passes; // 1, or 7 for an interlaced file
+};
+
+// What one decode makes of the rows. Run reads the header inside its own setjmp, so a jump out of libpng
+// from anywhere in ReadRows lands there; whatever must outlive such a jump belongs to the job, so nothing
+// in ReadRows needs unwinding.
 class DecodeJob
 {
   public:
-    virtual bool Run(png_structp png, png_infop info, DecodeContext* context) = 0;
+    bool Run(png_structp png, png_infop info, DecodeContext* context)
+    {
+        if (setjmp(png_jmpbuf(png)))
+            return false;
+        int passes = 1;
+        if (!ReadHeader(png, info, &passes, context))
+            return false;
+        const png_uint_32 width = png_get_image_width(png, info);
+        return ReadRows(png, Layout{width, png_get_image_height(png, info), width * 4u, passes}, context);
+    }
 
   protected:
     ~DecodeJob() = default;
+
+    virtual bool ReadRows(png_structp png, const Layout& layout, DecodeContext* context) = 0;
+
+    // Points rows_ at count consecutive rows of buffer.
+    void PointRows(unsigned char* buffer, png_uint_32 count, std::size_t rowBytes)
+    {
+        rows_.reset(new png_bytep[count]);
+        for (png_uint_32 row = 0; row < count; ++row)
+            rows_[row] = buffer + row * rowBytes;
+    }
+
+    std::unique_ptr<png_bytep[]> rows_;
 };
 
 // The whole image into one buffer.
@@ -107,33 +138,21 @@ class ImageJob final : public DecodeJob
   public:
     explicit ImageJob(QXPngImage* image) : image_(image) {}
 
-    bool Run(png_structp png, png_infop info, DecodeContext* context) override
+  private:
+    bool ReadRows(png_structp png, const Layout& layout, DecodeContext*) override
     {
-        if (setjmp(png_jmpbuf(png)))
-            return false;
-        int passes = 1;
-        if (!ReadHeader(png, info, &passes, context))
-            return false;
-        const png_uint_32 width = png_get_image_width(png, info);
-        const png_uint_32 height = png_get_image_height(png, info);
-        const std::size_t rowBytes = width * 4u;
-
         // Not value-initialised: a file that dies after its header leaves the pages untouched.
-        image_->rgba.reset(new unsigned char[rowBytes * height]);
-        rows_.reset(new png_bytep[height]);
-        for (png_uint_32 row = 0; row < height; ++row)
-            rows_[row] = image_->rgba.get() + row * rowBytes;
+        image_->rgba.reset(new unsigned char[layout.rowBytes * layout.height]);
+        PointRows(image_->rgba.get(), layout.height, layout.rowBytes);
         png_read_image(png, rows_.get());
         png_read_end(png, nullptr);
 
-        image_->width = static_cast<int>(width);
-        image_->height = static_cast<int>(height);
+        image_->width = static_cast<int>(layout.width);
+        image_->height = static_cast<int>(layout.height);
         return true;
     }
 
-  private:
     QXPngImage* image_;
-    std::unique_ptr<png_bytep[]> rows_;
 };
 
 // Bands of rows through one small buffer into a sink; an interlaced file, whose rows are only complete
@@ -143,32 +162,24 @@ class BandJob final : public DecodeJob
   public:
     explicit BandJob(QXPngBandSink* sink) : sink_(sink) {}
 
-    bool Run(png_structp png, png_infop info, DecodeContext* context) override
+  private:
+    bool ReadRows(png_structp png, const Layout& layout, DecodeContext* context) override
     {
-        if (setjmp(png_jmpbuf(png)))
-            return false;
-        int passes = 1;
-        if (!ReadHeader(png, info, &passes, context))
-            return false;
-        const png_uint_32 width = png_get_image_width(png, info);
-        const png_uint_32 height = png_get_image_height(png, info);
-        const std::size_t rowBytes = width * 4u;
-        if (!sink_->Begin(static_cast<int>(width), static_cast<int>(height)))
+        const png_uint_32 height = layout.height;
+        if (!sink_->Begin(static_cast<int>(layout.width), static_cast<int>(height)))
         {
             std::snprintf(context->message, sizeof context->message, "refused");
             return false;
         }
 
-        const std::size_t fit = QXPngBandBytes / rowBytes;
-        const png_uint_32 bandRows = passes > 1 ? height
-                                                : static_cast<png_uint_32>(fit < 1        ? 1
-                                                                           : fit < height ? fit
-                                                                                          : height);
-        band_.reset(new unsigned char[rowBytes * bandRows]);
-        rows_.reset(new png_bytep[bandRows]);
-        for (png_uint_32 row = 0; row < bandRows; ++row)
-            rows_[row] = band_.get() + row * rowBytes;
-        if (passes > 1)
+        const std::size_t fit = QXPngBandBytes / layout.rowBytes;
+        const png_uint_32 bandRows = layout.passes > 1 ? height
+                                                       : static_cast<png_uint_32>(fit < 1        ? 1
+                                                                                  : fit < height ? fit
+                                                                                                 : height);
+        band_.reset(new unsigned char[layout.rowBytes * bandRows]);
+        PointRows(band_.get(), bandRows, layout.rowBytes);
+        if (layout.passes > 1)
         {
             png_read_image(png, rows_.get());
             sink_->Rows(0, static_cast<int>(height), band_.get());
@@ -186,10 +197,8 @@ class BandJob final : public DecodeJob
         return true;
     }
 
-  private:
     QXPngBandSink* sink_;
     std::unique_ptr<unsigned char[]> band_;
-    std::unique_ptr<png_bytep[]> rows_;
 };
 
 // Checks the signature (already read into signature), then decodes through the given byte source.
