@@ -3,10 +3,10 @@
 //                   floor every game frame pays (clear, input snapshot, error checks, finish, swap, events).
 //   BM_PacedFrames  600 frames with the busy wait at 60 per second: mean and spread of the measured frame
 //                   time, and of the wall-clock interval between frame starts.
+#include "bench/empty_state.h"
 #include "engine/system/frame_rate.h"
 #include "engine/system/system.h"
 #include "game/game_state.h"
-#include "game/level.h"
 #include "game/state_loop.h"
 
 #include <benchmark/benchmark.h>
@@ -19,20 +19,7 @@
 
 namespace
 {
-class EmptyState : public Level
-{
-  public:
-    void Load() override {}
-    void Initialize() override {}
-    void HandleInput() override {}
-    void Update() override {}
-    void Draw() override {}
-    void Free() override {}
-    void Unload() override {}
-    void CreateObjects() override {}
-};
-
-EmptyState gEmpty;
+bench::EmptyState gEmpty;
 
 void MeanAndSpread(const std::vector<double>& v, double* mean, double* spread, double* lo, double* hi)
 {

@@ -9,6 +9,7 @@
 //                            median Update and median frame as fractions of the budget.
 // Each iteration is one frame, timed by the wall clock (manual time), after 30 frames of warm-up. The room
 // frames also report the median of each part of the frame and how many screens of pixels Draw writes.
+#include "bench/empty_state.h"
 #include "bench/game_driver.h"
 
 #include <benchmark/benchmark.h>
@@ -58,23 +59,10 @@ double ScreensFilled(std::int64_t n)
     return pixels > 0.0 ? samples / pixels : 0.0;
 }
 
-class EmptyState : public Level
-{
-  public:
-    void Load() override {}
-    void Initialize() override {}
-    void HandleInput() override {}
-    void Update() override {}
-    void Draw() override {}
-    void Free() override {}
-    void Unload() override {}
-    void CreateObjects() override {}
-};
-
 void BM_EmptyFrame(benchmark::State& state)
 {
     bench::StartProgram();
-    static EmptyState empty;
+    static bench::EmptyState empty;
     const bool fullScreen = state.range(0) != 0;
     if (fullScreen)
         QXToggleFullScreen(true);
