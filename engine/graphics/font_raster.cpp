@@ -58,10 +58,18 @@ void FillFace(FcPattern* match, int weight, bool italic, QXFontFace* face)
     if (FcPatternGetString(match, FC_FAMILY, 0, &text) == FcResultMatch)
         face->family = reinterpret_cast<const char*>(text);
     FcPatternGetInteger(match, FC_INDEX, 0, &face->index);
+    // The match's own weight and slant may be the synthetic ones fontconfig's configuration assigns
+    // (an upright face offered as "oblique"), so the file itself says what it holds.
     int fileWeight = FC_WEIGHT_REGULAR;
-    FcPatternGetInteger(match, FC_WEIGHT, 0, &fileWeight);
     int fileSlant = FC_SLANT_ROMAN;
-    FcPatternGetInteger(match, FC_SLANT, 0, &fileSlant);
+    int faces = 0;
+    FcPattern* own = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(face->file.c_str()),
+                                     static_cast<unsigned>(face->index), nullptr, &faces);
+    FcPattern* source = own ? own : match;
+    FcPatternGetInteger(source, FC_WEIGHT, 0, &fileWeight);
+    FcPatternGetInteger(source, FC_SLANT, 0, &fileSlant);
+    if (own)
+        FcPatternDestroy(own);
     face->embolden = weight >= kBoldWeight && fileWeight < FcWeightFromOpenType(kBoldWeight - 100);
     face->oblique = italic && fileSlant == FC_SLANT_ROMAN;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace
@@ -125,8 +126,11 @@ TEST(FontRaster, HeightWeightAndSlantShapeTheGlyphs)
                 return x;
         return -1;
     };
+    // Whatever faces this machine has: the italic comes from an oblique file or is slanted by FreeType.
+    std::printf("italic DejaVu Sans: %s (%s)\n", italic.face.file.c_str(),
+                italic.face.oblique ? "slanted by FreeType" : "the file's own slant");
     const QXGlyphBitmap& il = Glyph(italic, 'l');
-    EXPECT_GT(leftmost(il, il.height - 1), leftmost(il, 0) + 1);
+    EXPECT_GT(leftmost(il, il.height - 1), leftmost(il, 0) + 1) << "italic face: " << italic.face.file;
     const QXGlyphBitmap& ul = Glyph(small, 'l');
     EXPECT_EQ(leftmost(ul, ul.height - 1), leftmost(ul, 0));
 
