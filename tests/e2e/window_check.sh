@@ -4,7 +4,7 @@
 # after its fade-in, the light switched on and aimed, a walk through the start room's door, Escape,
 # Resume, Escape, the main-menu button, Exit, Yes; the program must end with status 0. What happened is
 # checked from the frame trace and from screenshots of every tenth frame.
-#   window_check.sh GLOAMFELL
+#   window_check.sh GLOAMFELL PNG_MEAN    (PNG_MEAN: the gloamfell_png_mean helper of the same build)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
@@ -12,6 +12,7 @@ if [ -z "${DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
 fi
 game=$1
+png_mean=$2
 work=$(mktemp -d)
 pid=
 cleanup() {
@@ -129,7 +130,7 @@ pid=
 [ "$status" -eq 0 ] || { cat "$work/out"; qx_fail "the program ended with status $status"; }
 
 # ---- What the screenshots show ----
-mean() { convert "$1" -crop "$2" +repage -colorspace Gray -format "%[fx:mean]" info:; }
+mean() { "$png_mean" "$1" "$2"; }
 shot() { printf '%s/frame_%06d.png' "$work" "$1"; }
 # Newest captured frame whose trace line matches the pattern (-v: the oldest).
 captured() {
