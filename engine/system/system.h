@@ -53,9 +53,21 @@ void QXSysSetWindowTitle(const char* title);
 /// Returns gQXWindowExists: 0 once the window has been closed.
 int QXSysDoesWindowExist();
 
-/// Switches between full screen (borderless, on top, desktop-sized at 0, 0) and the centred window,
-/// and sets gQXScaleX / gQXScaleY to match.
+/// Switches between full screen and the window, and sets gQXScaleX / gQXScaleY to match. Full screen:
+/// borderless and on top, covering the display the window is on (its origin and size; the scale is that
+/// display's size over the design size). Windowed: bordered, not on top, the design size, back where it
+/// was before full screen (centred on its display when it was not full screen).
 void QXToggleFullScreen(bool fullScreen);
+
+/// A rectangle in desktop pixels (a display's bounds, a window's client area).
+struct QXSysRect
+{
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+/// The client area that covers a display with these bounds in full screen, or the design-size client
+/// area centred on it (integer halves, as at start-up).
+QXSysRect QXSysPlaceWindow(const QXSysRect& display, int designWidth, int designHeight, bool fullScreen);
 
 /// The engine's window procedure: records close and focus changes; everything else is ignored.
 int QXSysWindowProc(const SDL_Event* event);

@@ -1,5 +1,6 @@
-// Full screen and real device input under Xvfb (1920 by 1080). These move the one pointer and own the
-// keyboard focus of the shared X server, so they run alone (the "serial" in the name).
+// Full screen and real device input under Xvfb (1920 by 1080): the window's placement in both modes,
+// keys and buttons reaching the snapshots. These move the one pointer
+// and own the keyboard focus of the shared X server, so they run alone (the "serial" in the name).
 #include "tests/support/gl_environment.h"
 #include "tests/support/x_desktop.h"
 
@@ -40,6 +41,7 @@ TEST(DesktopGlTest, FullScreenCoversTheScreenAndWindowedComesBack)
         QXTestExpectClientArea(0, 0, 1920, 1080);
     }
     EXPECT_TRUE(SDL_GetWindowFlags(gQXWindowHandle) & SDL_WINDOW_BORDERLESS);
+    EXPECT_TRUE(SDL_GetWindowFlags(gQXWindowHandle) & SDL_WINDOW_ALWAYS_ON_TOP);
 
     // The drawable really is the whole screen: a clear reaches its far corner.
     glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
@@ -63,6 +65,26 @@ TEST(DesktopGlTest, FullScreenCoversTheScreenAndWindowedComesBack)
     EXPECT_FLOAT_EQ(gQXScaleY, 1.0f);
     QXTestExpectClientArea(560, 240, 800, 600);
     EXPECT_FALSE(SDL_GetWindowFlags(gQXWindowHandle) & SDL_WINDOW_BORDERLESS);
+    EXPECT_FALSE(SDL_GetWindowFlags(gQXWindowHandle) & SDL_WINDOW_ALWAYS_ON_TOP);
+}
+
+TEST(DesktopGlTest, LeavingFullScreenPutsTheWindowBackWhereItWas)
+{
+    SDL_SetWindowPosition(gQXWindowHandle, 300, 120);
+    QXTestPumpEvents();
+    QXTestExpectClientArea(300, 120, 800, 600);
+    QXToggleFullScreen(true);
+    QXTestPumpEvents();
+    QXTestExpectClientArea(0, 0, 1920, 1080);
+    QXToggleFullScreen(false);
+    QXTestPumpEvents();
+    QXTestExpectClientArea(300, 120, 800, 600);
+    EXPECT_FALSE(SDL_GetWindowFlags(gQXWindowHandle) & SDL_WINDOW_ALWAYS_ON_TOP);
+
+    // Windowed once more from the window: centred, as at start-up.
+    QXToggleFullScreen(false);
+    QXTestPumpEvents();
+    QXTestExpectClientArea(560, 240, 800, 600);
 }
 
 TEST(DesktopGlTest, DevicesReachTheSnapshotsByVirtualKeyCode)
