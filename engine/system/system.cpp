@@ -118,7 +118,10 @@ void QXSysUpdate()
 {
     SDL_Event event;
     while (SDL_PollEvent(&event))
+    {
+        QXInputHandleEvent(&event);
         sProcedure(&event);
+    }
 }
 
 void QXSysExit()

@@ -1,7 +1,8 @@
 // System layer: the console lines, the one window, its message pump, activation tracking and the switch
-// between windowed and full-screen display. Start-up also starts the graphics layer and the frame-rate
-// controller; the frame bracket wraps the game's own work. Depends on SDL2 (video and events), the
-// graphics layer (engine/graphics/graphics.h), the frame-rate controller and the input module.
+// between windowed and full-screen display, and the live pointer. Start-up also starts the graphics layer
+// and the frame-rate controller; the frame bracket wraps the game's own work. Depends on SDL2 (video and
+// events; on X11 also Xlib for the pointer), the graphics layer
+// (engine/graphics/graphics.h), the frame-rate controller and the input module.
 #pragma once
 
 struct SDL_Window;
@@ -38,7 +39,8 @@ void QXSysFrameStart();
 /// Ends a frame: graphics frame end (error check, swap), the wait to the frame limit, then QXSysUpdate.
 void QXSysFrameEnd();
 
-/// Dispatches every pending window event to the window procedure.
+/// Dispatches every pending window event, first to the input module (QXInputHandleEvent), then to the
+/// window procedure.
 void QXSysUpdate();
 
 /// Shuts the graphics layer down and destroys the window.
@@ -68,6 +70,14 @@ struct QXSysRect
 /// The client area that covers a display with these bounds in full screen, or the design-size client
 /// area centred on it (integer halves, as at start-up).
 QXSysRect QXSysPlaceWindow(const QXSysRect& display, int designWidth, int designHeight, bool fullScreen);
+
+/// Live pointer position in client pixels of the window (top-left origin; may lie outside it), read from
+/// the window system now, not left by the last events. False, with *x and *y untouched, when there is no
+/// window or the pointer cannot be located.
+bool QXSysGetPointerPosition(int* x, int* y);
+
+/// Moves the pointer to client pixel (x, y) of the window; nothing without a window.
+void QXSysWarpPointer(int x, int y);
 
 /// The engine's window procedure: records close and focus changes; everything else is ignored.
 int QXSysWindowProc(const SDL_Event* event);

@@ -1,5 +1,5 @@
 // Full screen and real device input under Xvfb (1920 by 1080): the window's placement in both modes,
-// keys and buttons reaching the snapshots. These move the one pointer
+// keys and buttons held and tapped, the cursor inside and outside the window. These move the one pointer
 // and own the keyboard focus of the shared X server, so they run alone (the "serial" in the name).
 #include "tests/support/gl_environment.h"
 #include "tests/support/x_desktop.h"
@@ -85,6 +85,50 @@ TEST(DesktopGlTest, LeavingFullScreenPutsTheWindowBackWhereItWas)
     QXToggleFullScreen(false);
     QXTestPumpEvents();
     QXTestExpectClientArea(560, 240, 800, 600);
+}
+
+TEST(DesktopGlTest, CursorFollowsThePointerOutsideTheWindow)
+{
+    QXInputReset();
+    // The window at (560, 240): screen points around it, in client pixels, then one inside.
+    struct Case
+    {
+        int screenX, screenY, clientX, clientY;
+    } cases[] = {{100, 100, -460, -140}, {1900, 1000, 1340, 760}, {50, 900, -510, 660}, {660, 290, 100, 50}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.screenX);
+        QXTestShell("xdotool mousemove " + std::to_string(c.screenX) + " " + std::to_string(c.screenY));
+        EXPECT_TRUE(PollUntil([&] { return gQXCursorX == c.clientX && gQXCursorY == c.clientY; }))
+            << gQXCursorX << "," << gQXCursorY;
+    }
+}
+
+TEST(DesktopGlTest, InstantClicksAndKeyTapsAreSeenOnce)
+{
+    QXTestShell("xdotool mousemove 960 540");
+    ASSERT_TRUE(PollUntil([] { return gQXCursorX == 400 && gQXCursorY == 300; }));
+    struct Case
+    {
+        const char* command;
+        std::uint8_t code;
+    } cases[] = {{"click 1", 0x01}, {"click 3", 0x02}, {"key q", 0x51}, {"key Escape", 0x1B}, {"key Return", 0x0D}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.command);
+        // Down and up are both at the server before the next pump: nothing is held by the snapshot time.
+        QXTestShell(std::string("xdotool ") + c.command + " sleep 0.05");
+        int triggered = 0, framesDown = 0;
+        for (int i = 0; i < 5; ++i)
+        {
+            QXSysUpdate();
+            QXInputUpdate();
+            triggered += QXInputCheckTriggered(c.code);
+            framesDown += QXInputCheckCurr(c.code);
+        }
+        EXPECT_EQ(triggered, 1);
+        EXPECT_EQ(framesDown, 1);
+    }
 }
 
 TEST(DesktopGlTest, DevicesReachTheSnapshotsByVirtualKeyCode)
