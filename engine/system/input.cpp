@@ -1,5 +1,6 @@
 #include "engine/system/input.h"
 
+#include "engine/system/gamepad.h"
 #include "engine/system/input_script.h"
 #include "engine/system/system.h"
 
@@ -99,6 +100,43 @@ void SetCursor(int x, int y)
     gQXCursorY = y;
 }
 
+// The right stick moves the pointer itself, so that the mouse and the pad share one cursor. Where the
+// pad left it is kept to the fraction of a pixel, as long as nothing else has moved the pointer since.
+float sPadX = 0.0f, sPadY = 0.0f;
+bool sPadMoved = false;
+int sPadPixelX = 0, sPadPixelY = 0;
+
+void MoveCursorByPad(int* x, int* y)
+{
+    float dx = 0.0f, dy = 0.0f;
+    QXGamepadCursorMotion(&dx, &dy);
+    if (dx == 0.0f && dy == 0.0f)
+        return;
+    if (!sPadMoved || *x != sPadPixelX || *y != sPadPixelY)
+    {
+        sPadX = static_cast<float>(*x);
+        sPadY = static_cast<float>(*y);
+    }
+    sPadX += dx * gQXScaleX;
+    sPadY += dy * gQXScaleY;
+    int width = 0, height = 0;
+    if (gQXWindowHandle)
+        SDL_GetWindowSize(gQXWindowHandle, &width, &height);
+    if (width > 0 && height > 0)
+    {
+        // The pad points within the window only.
+        sPadX = std::clamp(sPadX, 0.0f, static_cast<float>(width - 1));
+        sPadY = std::clamp(sPadY, 0.0f, static_cast<float>(height - 1));
+    }
+    sPadPixelX = static_cast<int>(std::lround(sPadX));
+    sPadPixelY = static_cast<int>(std::lround(sPadY));
+    sPadMoved = true;
+    if (sPadPixelX != *x || sPadPixelY != *y)
+        QXSysWarpPointer(sPadPixelX, sPadPixelY);
+    *x = sPadPixelX;
+    *y = sPadPixelY;
+}
+
 void ReadDevices()
 {
     // Held keys as the dispatched events left them.
@@ -113,6 +151,7 @@ void ReadDevices()
     gQXKeyCurr[0x01] = (buttons & SDL_BUTTON_LMASK) ? kDown : 0;
     gQXKeyCurr[0x02] = (buttons & SDL_BUTTON_RMASK) ? kDown : 0;
     gQXKeyCurr[0x04] = (buttons & SDL_BUTTON_MMASK) ? kDown : 0;
+    QXGamepadReadKeys(gQXKeyCurr);
     // Pressed since the last snapshot, even if let go again already: this snapshot has it down.
     for (int i = 0; i < 256; ++i)
         if (sPressed[i])
@@ -121,6 +160,7 @@ void ReadDevices()
     // The pointer where it is now, inside the window or not; without a window it stays where it was.
     int x = gQXCursorX, y = gQXCursorY;
     QXSysGetPointerPosition(&x, &y);
+    MoveCursorByPad(&x, &y);
     SetCursor(x, y);
 }
 
@@ -146,6 +186,7 @@ void QXInputReset()
     gQXCursorX = gQXCursorY = 0;
     gQXCursorDeltaX = gQXCursorDeltaY = 0;
     std::memset(sPressed, 0, sizeof sPressed);
+    sPadMoved = false;
 }
 
 void QXInputUpdate()
@@ -172,6 +213,7 @@ void QXInputHandleEvent(const SDL_Event* event)
             sPressed[key] = true;
         break;
     default:
+        QXGamepadHandleEvent(event, sPressed);
         break;
     }
 }

@@ -3,6 +3,7 @@
 #include "engine/graphics/graphics.h"
 #include "engine/system/frame_rate.h"
 #include "engine/system/frame_stats.h"
+#include "engine/system/gamepad.h"
 #include "engine/system/gl_context.h"
 #include "engine/system/input.h"
 #include "engine/system/test_hooks.h"
@@ -26,6 +27,7 @@ const double kVersion = 3.04;
 
 QXSysWindowProcedure sProcedure = QXSysWindowProc;
 bool sSubsystemsUp = false;
+bool sGamepadsUp = false;
 bool sFullScreen = false;
 // Where the window's client area was before full screen, to go back there.
 int sWindowedX = 0, sWindowedY = 0;
@@ -83,6 +85,10 @@ int QXSysInit(void* instance, int show, int width, int height, int console, unsi
     if (show)
         SDL_ShowWindow(gQXWindowHandle);
     gQXWindowExists = 1;
+    // Pads already plugged in are reported as plugged in at the first pump (the input module opens them).
+    sGamepadsUp = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!sGamepadsUp)
+        std::fprintf(stderr, "Quorvix: no gamepads: %s\n", SDL_GetError());
 
     if (!QXGfxInit(width, height))
         return 0;
@@ -126,6 +132,10 @@ void QXSysUpdate()
 
 void QXSysExit()
 {
+    QXGamepadCloseAll();
+    if (sGamepadsUp)
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    sGamepadsUp = false;
     QXGfxExit();
     // Destroyed here rather than left to the process end, so that a new QXSysInit starts clean.
     if (gQXWindowHandle)

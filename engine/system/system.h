@@ -1,7 +1,7 @@
 // System layer: the console lines, the one window, its message pump, activation tracking and the switch
-// between windowed and full-screen display, and the live pointer. Start-up also starts the graphics layer
-// and the frame-rate controller; the frame bracket wraps the game's own work. Depends on SDL2 (video and
-// events; on X11 also Xlib for the pointer), the graphics layer
+// between windowed and full-screen display, and the live pointer. Start-up also starts the graphics layer,
+// the frame-rate controller and the gamepads; the frame bracket wraps the game's own work. Depends on SDL2
+// (video, events, game controller; on X11 also Xlib for the pointer), the graphics layer
 // (engine/graphics/graphics.h), the frame-rate controller and the input module.
 #pragma once
 
@@ -25,8 +25,9 @@ extern float gQXScaleX;
 extern float gQXScaleY;
 
 /// Prints the version line, opens a centred fixed-size window whose client area is width by height
-/// pixels, starts the graphics layer and the frame-rate controller (frames per second, 0 = no limit).
-/// A null procedure selects QXSysWindowProc. Returns 1, or 0 when the window or graphics start-up failed.
+/// pixels, starts the graphics layer and the frame-rate controller (frames per second, 0 = no limit) and
+/// the gamepads (a failure there only leaves the game without them). A null procedure selects
+/// QXSysWindowProc. Returns 1, or 0 when the window or graphics start-up failed.
 int QXSysInit(void* instance, int show, int width, int height, int console, unsigned int frameRate,
               QXSysWindowProcedure procedure);
 
@@ -43,7 +44,7 @@ void QXSysFrameEnd();
 /// window procedure.
 void QXSysUpdate();
 
-/// Shuts the graphics layer down and destroys the window.
+/// Closes the gamepads, shuts the graphics layer down and destroys the window.
 void QXSysExit();
 
 /// Returns the window (owned by the system layer), or null before QXSysInit.
