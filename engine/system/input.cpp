@@ -1,11 +1,14 @@
 #include "engine/system/input.h"
 
+#include "engine/system/gamepad.h"
 #include "engine/system/input_script.h"
 #include "engine/system/system.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -20,6 +23,9 @@ QXInputScript* sScript = nullptr;
 std::uint32_t sScriptFrame = 0;
 
 const std::uint8_t kDown = 0x80;
+
+// Keys and buttons that went down since the last snapshot, by virtual-key code.
+bool sPressed[256];
 
 // Virtual-key code -> the physical keys (scancodes) that press it; a code is down when any of them is.
 struct KeyMap
@@ -43,50 +49,119 @@ const KeyMap kKeyMap[] = {
     {0x28, {SDL_SCANCODE_DOWN, SDL_SCANCODE_UNKNOWN}},
 };
 
+// Virtual-key code of a physical key, 0 for a key the snapshot does not hold. Letters and digits by
+// physical position, so W A S D sit in the same place on every layout.
+std::uint8_t KeyOfScancode(SDL_Scancode sc)
+{
+    if (sc == SDL_SCANCODE_UNKNOWN) // also the empty second scancode of the table
+        return 0;
+    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z)
+        return static_cast<std::uint8_t>('A' + (sc - SDL_SCANCODE_A));
+    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9)
+        return static_cast<std::uint8_t>('1' + (sc - SDL_SCANCODE_1));
+    if (sc == SDL_SCANCODE_0)
+        return '0';
+    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12)
+        return static_cast<std::uint8_t>(0x70 + (sc - SDL_SCANCODE_F1));
+    for (const KeyMap& k : kKeyMap)
+        if (sc == k.scancodes[0] || sc == k.scancodes[1])
+            return k.code;
+    return 0;
+}
+
+std::uint8_t KeyOfMouseButton(Uint8 button)
+{
+    switch (button)
+    {
+    case SDL_BUTTON_LEFT:
+        return 0x01;
+    case SDL_BUTTON_RIGHT:
+        return 0x02;
+    case SDL_BUTTON_MIDDLE:
+        return 0x04;
+    default:
+        return 0;
+    }
+}
+
+// The change from one cursor coordinate to the next, held within int: a jump across the whole int range
+// would not fit.
+int CursorDelta(int to, int from)
+{
+    const long long delta = static_cast<long long>(to) - from;
+    return static_cast<int>(std::clamp<long long>(delta, INT_MIN, INT_MAX));
+}
+
+void SetCursor(int x, int y)
+{
+    gQXCursorDeltaX = CursorDelta(x, gQXCursorX);
+    gQXCursorDeltaY = CursorDelta(y, gQXCursorY);
+    gQXCursorX = x;
+    gQXCursorY = y;
+}
+
+// The right stick moves the pointer itself, so that the mouse and the pad share one cursor. Where the
+// pad left it is kept to the fraction of a pixel, as long as nothing else has moved the pointer since.
+float sPadX = 0.0f, sPadY = 0.0f;
+bool sPadMoved = false;
+int sPadPixelX = 0, sPadPixelY = 0;
+
+void MoveCursorByPad(int* x, int* y)
+{
+    float dx = 0.0f, dy = 0.0f;
+    QXGamepadCursorMotion(&dx, &dy);
+    if (dx == 0.0f && dy == 0.0f)
+        return;
+    if (!sPadMoved || *x != sPadPixelX || *y != sPadPixelY)
+    {
+        sPadX = static_cast<float>(*x);
+        sPadY = static_cast<float>(*y);
+    }
+    sPadX += dx * gQXScaleX;
+    sPadY += dy * gQXScaleY;
+    int width = 0, height = 0;
+    if (gQXWindowHandle)
+        SDL_GetWindowSize(gQXWindowHandle, &width, &height);
+    if (width > 0 && height > 0)
+    {
+        // The pad points within the window only.
+        sPadX = std::clamp(sPadX, 0.0f, static_cast<float>(width - 1));
+        sPadY = std::clamp(sPadY, 0.0f, static_cast<float>(height - 1));
+    }
+    sPadPixelX = static_cast<int>(std::lround(sPadX));
+    sPadPixelY = static_cast<int>(std::lround(sPadY));
+    sPadMoved = true;
+    if (sPadPixelX != *x || sPadPixelY != *y)
+        QXSysWarpPointer(sPadPixelX, sPadPixelY);
+    *x = sPadPixelX;
+    *y = sPadPixelY;
+}
+
 void ReadDevices()
 {
+    // Held keys as the dispatched events left them.
+    std::memset(gQXKeyCurr, 0, sizeof gQXKeyCurr);
     int count = 0;
     const Uint8* keys = SDL_GetKeyboardState(&count);
-    auto pressed = [&](SDL_Scancode sc) { return sc != SDL_SCANCODE_UNKNOWN && sc < count && keys[sc]; };
-
-    // Letters and digits by physical position, so W A S D sit in the same place on every layout.
-    for (int i = 0; i < 26; ++i)
-        gQXKeyCurr['A' + i] = pressed(static_cast<SDL_Scancode>(SDL_SCANCODE_A + i)) ? kDown : 0;
-    gQXKeyCurr[0x30] = pressed(SDL_SCANCODE_0) ? kDown : 0; // '0'
-    for (int i = 0; i < 9; ++i)
-        gQXKeyCurr['1' + i] = pressed(static_cast<SDL_Scancode>(SDL_SCANCODE_1 + i)) ? kDown : 0;
-    for (int i = 0; i < 12; ++i)
-        gQXKeyCurr[0x70 + i] = pressed(static_cast<SDL_Scancode>(SDL_SCANCODE_F1 + i)) ? kDown : 0;
-    for (const KeyMap& k : kKeyMap)
-        gQXKeyCurr[k.code] = pressed(k.scancodes[0]) || pressed(k.scancodes[1]) ? kDown : 0;
-
-    // Buttons as the dispatched events left them; the position read live from the display.
-    Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
+    for (int sc = 0; sc < count; ++sc)
+        if (keys[sc])
+            if (std::uint8_t key = KeyOfScancode(static_cast<SDL_Scancode>(sc)))
+                gQXKeyCurr[key] = kDown;
+    const Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
     gQXKeyCurr[0x01] = (buttons & SDL_BUTTON_LMASK) ? kDown : 0;
     gQXKeyCurr[0x02] = (buttons & SDL_BUTTON_RMASK) ? kDown : 0;
     gQXKeyCurr[0x04] = (buttons & SDL_BUTTON_MMASK) ? kDown : 0;
+    QXGamepadReadKeys(gQXKeyCurr);
+    // Pressed since the last snapshot, even if let go again already: this snapshot has it down.
+    for (int i = 0; i < 256; ++i)
+        if (sPressed[i])
+            gQXKeyCurr[i] = kDown;
 
+    // The pointer where it is now, inside the window or not; without a window it stays where it was.
     int x = gQXCursorX, y = gQXCursorY;
-    if (gQXWindowHandle && SDL_GetMouseFocus() == gQXWindowHandle)
-    {
-        // Over the window (or dragging out of it with a button held): the position the pointer
-        // events left, in client pixels.
-        SDL_GetMouseState(&x, &y);
-    }
-    else if (gQXWindowHandle)
-    {
-        // Elsewhere: the desktop position relative to the client area's corner. Some X servers
-        // refresh this only on raw device motion, so it is not used while the pointer is over us.
-        int globalX = 0, globalY = 0, windowX = 0, windowY = 0;
-        SDL_GetGlobalMouseState(&globalX, &globalY);
-        SDL_GetWindowPosition(gQXWindowHandle, &windowX, &windowY);
-        x = globalX - windowX;
-        y = globalY - windowY;
-    }
-    gQXCursorDeltaX = x - gQXCursorX;
-    gQXCursorDeltaY = y - gQXCursorY;
-    gQXCursorX = x;
-    gQXCursorY = y;
+    QXSysGetPointerPosition(&x, &y);
+    MoveCursorByPad(&x, &y);
+    SetCursor(x, y);
 }
 
 void ReadScript()
@@ -95,10 +170,7 @@ void ReadScript()
         gQXWindowExists = 0;
     for (int i = 0; i < 256; ++i)
         gQXKeyCurr[i] = sScript->down[i] ? kDown : 0;
-    gQXCursorDeltaX = sScript->cursorX - gQXCursorX;
-    gQXCursorDeltaY = sScript->cursorY - gQXCursorY;
-    gQXCursorX = sScript->cursorX;
-    gQXCursorY = sScript->cursorY;
+    SetCursor(sScript->cursorX, sScript->cursorY);
 }
 } // namespace
 
@@ -113,15 +185,37 @@ void QXInputReset()
     std::memset(gQXKeyPrev, 0, sizeof gQXKeyPrev);
     gQXCursorX = gQXCursorY = 0;
     gQXCursorDeltaX = gQXCursorDeltaY = 0;
+    std::memset(sPressed, 0, sizeof sPressed);
+    sPadMoved = false;
 }
 
 void QXInputUpdate()
 {
     std::memcpy(gQXKeyPrev, gQXKeyCurr, sizeof gQXKeyPrev);
+    // A script is the only input of a scripted run: the devices' presses are dropped.
     if (sScript)
         ReadScript();
     else
         ReadDevices();
+    std::memset(sPressed, 0, sizeof sPressed);
+}
+
+void QXInputHandleEvent(const SDL_Event* event)
+{
+    switch (event->type)
+    {
+    case SDL_KEYDOWN:
+        if (std::uint8_t key = KeyOfScancode(event->key.keysym.scancode))
+            sPressed[key] = true;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (std::uint8_t key = KeyOfMouseButton(event->button.button))
+            sPressed[key] = true;
+        break;
+    default:
+        QXGamepadHandleEvent(event, sPressed);
+        break;
+    }
 }
 
 void QXInputExit() {}

@@ -1,29 +1,40 @@
 // Input: one snapshot of the whole keyboard (mouse buttons included) and the cursor per frame, beside
 // the previous frame's. Snapshots are 256 bytes indexed by Windows virtual-key code (bit 7 = down), so
-// game code may test them directly with the same rules as the queries here. Depends on SDL2 (keyboard
-// and mouse state, left by the events dispatched at the end of the previous frame) and the system layer
-// (window position, full-screen scale); an input script, when set, replaces both devices.
+// game code may test them directly with the same rules as the queries here. A key is down in a snapshot
+// when it is held, or when it went down since the previous snapshot even if it is up again (a tap is
+// never lost: it is just pressed in that snapshot and just released in the next). Gamepads stand in for
+// keys and buttons and move the cursor (gamepad.h). Depends on SDL2 (keyboard, mouse and gamepad state,
+// and the events the system layer's pump passes on at the end of the previous frame) and the system layer
+// (live pointer, window size, full-screen scale); an input script, when set, replaces every device.
 #pragma once
 
 #include <cstdint>
 
 struct QXInputScript;
+union SDL_Event;
 
 /// Key state of this frame by virtual-key code; 0x80 set = down.
 extern std::uint8_t gQXKeyCurr[256];
 /// Key state of the previous frame.
 extern std::uint8_t gQXKeyPrev[256];
 /// Cursor in client pixels of the real client area, top-left origin, y down; may lie outside the window.
+/// The pointer's live position at the update, inside the window or outside it.
 extern int gQXCursorX, gQXCursorY;
-/// Cursor change since the previous update, client pixels.
+/// Cursor change since the previous update, client pixels; a change beyond the int range is held at
+/// INT_MIN or INT_MAX.
 extern int gQXCursorDeltaX, gQXCursorDeltaY;
 
 /// Does nothing; returns 1.
 int QXInputInit();
-/// Clears both snapshots, the cursor and its delta.
+/// Clears both snapshots, the cursor and its delta, and forgets presses not yet in a snapshot.
 void QXInputReset();
-/// Previous := current, then reads the keyboard, the mouse buttons and the cursor (or the input script).
+/// Previous := current, then reads the keyboard, the mouse buttons, the gamepads and the cursor, with
+/// every press seen since the last update (or only the input script, when one is set).
 void QXInputUpdate();
+/// Reads one window-system event as it arrives (the system layer's pump passes each one here before the
+/// window procedure): remembers a key, mouse button or gamepad press for the next snapshot; opens and
+/// closes gamepads as they are plugged in and pulled out. Other events are ignored.
+void QXInputHandleEvent(const SDL_Event* event);
 /// Does nothing.
 void QXInputExit();
 

@@ -3,6 +3,7 @@
 #include "engine/graphics/graphics.h"
 #include "engine/system/frame_rate.h"
 #include "engine/system/frame_stats.h"
+#include "engine/system/gamepad.h"
 #include "engine/system/gl_context.h"
 #include "engine/system/input.h"
 #include "engine/system/test_hooks.h"
@@ -26,19 +27,19 @@ const double kVersion = 3.04;
 
 QXSysWindowProcedure sProcedure = QXSysWindowProc;
 bool sSubsystemsUp = false;
+bool sGamepadsUp = false;
+bool sFullScreen = false;
+// Where the window's client area was before full screen, to go back there.
+int sWindowedX = 0, sWindowedY = 0;
 
-// Size of the screen the window is on (the first screen before the window exists).
-void ScreenSize(int* width, int* height)
+// Bounds of the display the window is on (the first display before the window exists), desktop pixels.
+QXSysRect DisplayBounds()
 {
     int display = gQXWindowHandle ? SDL_GetWindowDisplayIndex(gQXWindowHandle) : 0;
-    SDL_DisplayMode mode{};
-    if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) != 0)
-    {
-        mode.w = 0;
-        mode.h = 0;
-    }
-    *width = mode.w;
-    *height = mode.h;
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0)
+        bounds = SDL_Rect{};
+    return {bounds.x, bounds.y, bounds.w, bounds.h};
 }
 
 void SetConsoleTitle()
@@ -70,20 +71,24 @@ int QXSysInit(void* instance, int show, int width, int height, int console, unsi
     }
     sSubsystemsUp = true;
 
-    int screenWidth = 0, screenHeight = 0;
-    ScreenSize(&screenWidth, &screenHeight);
+    const QXSysRect place = QXSysPlaceWindow(DisplayBounds(), width, height, false);
     QXSysGLContextPrepare();
-    gQXWindowHandle = SDL_CreateWindow("Quorvix", screenWidth / 2 - width / 2, screenHeight / 2 - height / 2,
-                                       width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    gQXWindowHandle = SDL_CreateWindow("Quorvix", place.x, place.y, width, height,
+                                       SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!gQXWindowHandle)
     {
         std::fprintf(stderr, "Quorvix: cannot create the window: %s\n", SDL_GetError());
         return 0;
     }
     gQXScaleX = gQXScaleY = 1.0f;
+    sFullScreen = false;
     if (show)
         SDL_ShowWindow(gQXWindowHandle);
     gQXWindowExists = 1;
+    // Pads already plugged in are reported as plugged in at the first pump (the input module opens them).
+    sGamepadsUp = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!sGamepadsUp)
+        std::fprintf(stderr, "Quorvix: no gamepads: %s\n", SDL_GetError());
 
     if (!QXGfxInit(width, height))
         return 0;
@@ -119,11 +124,18 @@ void QXSysUpdate()
 {
     SDL_Event event;
     while (SDL_PollEvent(&event))
+    {
+        QXInputHandleEvent(&event);
         sProcedure(&event);
+    }
 }
 
 void QXSysExit()
 {
+    QXGamepadCloseAll();
+    if (sGamepadsUp)
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    sGamepadsUp = false;
     QXGfxExit();
     // Destroyed here rather than left to the process end, so that a new QXSysInit starts clean.
     if (gQXWindowHandle)
@@ -156,29 +168,49 @@ void QXToggleFullScreen(bool fullScreen)
 {
     if (!gQXWindowHandle)
         return;
-    int screenWidth = 0, screenHeight = 0;
-    ScreenSize(&screenWidth, &screenHeight);
+    const QXSysRect display = DisplayBounds();
     const int width = QXGetWindowWidth();
     const int height = QXGetWindowHeight();
     if (fullScreen)
     {
-        gQXScaleX = static_cast<float>(screenWidth) / static_cast<float>(width);
-        gQXScaleY = static_cast<float>(screenHeight) / static_cast<float>(height);
-        // Borderless and on top at the desktop's size: no video-mode change, and the X window really
+        if (!sFullScreen)
+            SDL_GetWindowPosition(gQXWindowHandle, &sWindowedX, &sWindowedY);
+        const QXSysRect place = QXSysPlaceWindow(display, width, height, true);
+        gQXScaleX = static_cast<float>(place.width) / static_cast<float>(width);
+        gQXScaleY = static_cast<float>(place.height) / static_cast<float>(height);
+        // Borderless and on top over the display's bounds: no video-mode change, and the X window really
         // covers the screen (a desktop full-screen flag alone does not resize it without a window manager).
         SDL_SetWindowBordered(gQXWindowHandle, SDL_FALSE);
         SDL_SetWindowAlwaysOnTop(gQXWindowHandle, SDL_TRUE);
-        SDL_SetWindowSize(gQXWindowHandle, screenWidth, screenHeight);
-        SDL_SetWindowPosition(gQXWindowHandle, 0, 0);
+        SDL_SetWindowSize(gQXWindowHandle, place.width, place.height);
+        SDL_SetWindowPosition(gQXWindowHandle, place.x, place.y);
+        sFullScreen = true;
     }
     else
     {
         gQXScaleX = gQXScaleY = 1.0f;
+        QXSysRect place = QXSysPlaceWindow(display, width, height, false);
+        if (sFullScreen)
+        {
+            place.x = sWindowedX;
+            place.y = sWindowedY;
+        }
+        // A window in front of every other one belongs to full screen only.
+        SDL_SetWindowAlwaysOnTop(gQXWindowHandle, SDL_FALSE);
         SDL_SetWindowBordered(gQXWindowHandle, SDL_TRUE);
         SDL_SetWindowSize(gQXWindowHandle, width, height);
-        SDL_SetWindowPosition(gQXWindowHandle, screenWidth / 2 - width / 2, screenHeight / 2 - height / 2);
+        SDL_SetWindowPosition(gQXWindowHandle, place.x, place.y);
         SDL_ShowWindow(gQXWindowHandle);
+        sFullScreen = false;
     }
+}
+
+QXSysRect QXSysPlaceWindow(const QXSysRect& display, int designWidth, int designHeight, bool fullScreen)
+{
+    if (fullScreen)
+        return display;
+    return {display.x + display.width / 2 - designWidth / 2, display.y + display.height / 2 - designHeight / 2,
+            designWidth, designHeight};
 }
 
 int QXSysWindowProc(const SDL_Event* event)

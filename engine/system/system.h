@@ -1,7 +1,8 @@
 // System layer: the console lines, the one window, its message pump, activation tracking and the switch
-// between windowed and full-screen display. Start-up also starts the graphics layer and the frame-rate
-// controller; the frame bracket wraps the game's own work. Depends on SDL2 (video and events), the
-// graphics layer (engine/graphics/graphics.h), the frame-rate controller and the input module.
+// between windowed and full-screen display, and the live pointer. Start-up also starts the graphics layer,
+// the frame-rate controller and the gamepads; the frame bracket wraps the game's own work. Depends on SDL2
+// (video, events, game controller; on X11 also Xlib for the pointer), the graphics layer
+// (engine/graphics/graphics.h), the frame-rate controller and the input module.
 #pragma once
 
 struct SDL_Window;
@@ -24,8 +25,9 @@ extern float gQXScaleX;
 extern float gQXScaleY;
 
 /// Prints the version line, opens a centred fixed-size window whose client area is width by height
-/// pixels, starts the graphics layer and the frame-rate controller (frames per second, 0 = no limit).
-/// A null procedure selects QXSysWindowProc. Returns 1, or 0 when the window or graphics start-up failed.
+/// pixels, starts the graphics layer and the frame-rate controller (frames per second, 0 = no limit) and
+/// the gamepads (a failure there only leaves the game without them). A null procedure selects
+/// QXSysWindowProc. Returns 1, or 0 when the window or graphics start-up failed.
 int QXSysInit(void* instance, int show, int width, int height, int console, unsigned int frameRate,
               QXSysWindowProcedure procedure);
 
@@ -38,10 +40,11 @@ void QXSysFrameStart();
 /// Ends a frame: graphics frame end (error check, swap), the wait to the frame limit, then QXSysUpdate.
 void QXSysFrameEnd();
 
-/// Dispatches every pending window event to the window procedure.
+/// Dispatches every pending window event, first to the input module (QXInputHandleEvent), then to the
+/// window procedure.
 void QXSysUpdate();
 
-/// Shuts the graphics layer down and destroys the window.
+/// Closes the gamepads, shuts the graphics layer down and destroys the window.
 void QXSysExit();
 
 /// Returns the window (owned by the system layer), or null before QXSysInit.
@@ -53,9 +56,29 @@ void QXSysSetWindowTitle(const char* title);
 /// Returns gQXWindowExists: 0 once the window has been closed.
 int QXSysDoesWindowExist();
 
-/// Switches between full screen (borderless, on top, desktop-sized at 0, 0) and the centred window,
-/// and sets gQXScaleX / gQXScaleY to match.
+/// Switches between full screen and the window, and sets gQXScaleX / gQXScaleY to match. Full screen:
+/// borderless and on top, covering the display the window is on (its origin and size; the scale is that
+/// display's size over the design size). Windowed: bordered, not on top, the design size, back where it
+/// was before full screen (centred on its display when it was not full screen).
 void QXToggleFullScreen(bool fullScreen);
+
+/// A rectangle in desktop pixels (a display's bounds, a window's client area).
+struct QXSysRect
+{
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+/// The client area that covers a display with these bounds in full screen, or the design-size client
+/// area centred on it (integer halves, as at start-up).
+QXSysRect QXSysPlaceWindow(const QXSysRect& display, int designWidth, int designHeight, bool fullScreen);
+
+/// Live pointer position in client pixels of the window (top-left origin; may lie outside it), read from
+/// the window system now, not left by the last events. False, with *x and *y untouched, when there is no
+/// window or the pointer cannot be located.
+bool QXSysGetPointerPosition(int* x, int* y);
+
+/// Moves the pointer to client pixel (x, y) of the window; nothing without a window.
+void QXSysWarpPointer(int x, int y);
 
 /// The engine's window procedure: records close and focus changes; everything else is ignored.
 int QXSysWindowProc(const SDL_Event* event);

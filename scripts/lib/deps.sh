@@ -5,7 +5,7 @@
 
 QX_PACKAGES=(
     cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
-    libsdl2-dev libglew-dev libpng-dev libvorbis-dev
+    libsdl2-dev libx11-dev libglew-dev libpng-dev libvorbis-dev
     libfreetype-dev libfontconfig-dev fonts-dejavu-core
     libgtest-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils libgl1-mesa-dri sox python3

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The real program in a real window, driven by X events (xdotool) on a 1920 by 1080 screen: the splash
-# skipped with a click, Options, the volume knob dragged, full screen off and on, Close, Play, level 1
+# The real program in a real window, driven by X events (xdotool) on a 1920 by 1080 screen. Clicks and
+# key presses are instant (press and release at once, as a touchpad tap or a fast typist makes them); only
+# the knob drag and the walk hold a button or key. The splash skipped with a click, Options, the volume knob dragged, full screen off and on, Close, Play, level 1
 # after its fade-in, the light switched on and aimed, a walk through the start room's door, Escape,
 # Resume, Escape, the main-menu button, Exit, Yes; the program must end with status 0. What happened is
 # checked from the frame trace and from screenshots of every tenth frame.
@@ -54,23 +55,21 @@ wait_frames() {
 click_at() {
     xdotool mousemove "$1" "$2"
     wait_frames 4
-    xdotool mousedown 1
-    wait_frames 3
-    xdotool mouseup 1
+    xdotool click 1
     wait_frames 4
 }
 press_key() {
-    xdotool keydown "$1"
-    wait_frames 3
-    xdotool keyup "$1"
+    xdotool key "$1"
 }
 window_size() { xdotool getwindowgeometry "$(xdotool search --name '^Gloamfell$' | head -n 1)" | sed -n 's/.*Geometry: //p'; }
 
-# Splash: let frame 60 (logo half faded in) be saved, then skip it.
-wait_for "^frame=7[0-9] "
-xdotool mousemove 100 100 mousedown 1
-wait_frames 3
-xdotool mouseup 1
+# Splash: let frame 60 (logo half faded in) be saved, then skip it. Waited for as a count, not a line
+# to be caught: on a loaded machine a poll may miss every frame from 70 to 79.
+until [ "$(frame)" -ge 70 ] 2>/dev/null; do
+    kill -0 "$pid" 2>/dev/null || qx_fail "the game ended before the splash was skipped"
+    sleep 0.02
+done
+xdotool mousemove 100 100 click 1
 wait_for " fade=2 "
 
 # Options, then drag the knob from world (0, -65) to x = 100: volume (100 - 30) / 100.
@@ -121,9 +120,7 @@ wait_for " fade=2 "
 click_at 960 918
 xdotool mousemove 720 864
 wait_frames 4
-xdotool mousedown 1
-sleep 0.2
-xdotool mouseup 1
+xdotool click 1
 status=0
 wait "$pid" || status=$?
 pid=

@@ -1,5 +1,6 @@
-// Full screen and real device input under Xvfb (1920 by 1080). These move the one pointer and own the
-// keyboard focus of the shared X server, so they run alone (the "serial" in the name).
+// Full screen and real device input under Xvfb (1920 by 1080): the window's placement in both modes,
+// keys and buttons held and tapped, the cursor inside and outside the window. These move the one pointer
+// and own the keyboard focus of the shared X server, so they run alone (the "serial" in the name).
 #include "tests/support/gl_environment.h"
 #include "tests/support/x_desktop.h"
 
@@ -40,6 +41,7 @@ TEST(DesktopGlTest, FullScreenCoversTheScreenAndWindowedComesBack)
         QXTestExpectClientArea(0, 0, 1920, 1080);
     }
     EXPECT_TRUE(SDL_GetWindowFlags(gQXWindowHandle) & SDL_WINDOW_BORDERLESS);
+    EXPECT_TRUE(SDL_GetWindowFlags(gQXWindowHandle) & SDL_WINDOW_ALWAYS_ON_TOP);
 
     // The drawable really is the whole screen: a clear reaches its far corner.
     glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
@@ -63,6 +65,70 @@ TEST(DesktopGlTest, FullScreenCoversTheScreenAndWindowedComesBack)
     EXPECT_FLOAT_EQ(gQXScaleY, 1.0f);
     QXTestExpectClientArea(560, 240, 800, 600);
     EXPECT_FALSE(SDL_GetWindowFlags(gQXWindowHandle) & SDL_WINDOW_BORDERLESS);
+    EXPECT_FALSE(SDL_GetWindowFlags(gQXWindowHandle) & SDL_WINDOW_ALWAYS_ON_TOP);
+}
+
+TEST(DesktopGlTest, LeavingFullScreenPutsTheWindowBackWhereItWas)
+{
+    SDL_SetWindowPosition(gQXWindowHandle, 300, 120);
+    QXTestPumpEvents();
+    QXTestExpectClientArea(300, 120, 800, 600);
+    QXToggleFullScreen(true);
+    QXTestPumpEvents();
+    QXTestExpectClientArea(0, 0, 1920, 1080);
+    QXToggleFullScreen(false);
+    QXTestPumpEvents();
+    QXTestExpectClientArea(300, 120, 800, 600);
+    EXPECT_FALSE(SDL_GetWindowFlags(gQXWindowHandle) & SDL_WINDOW_ALWAYS_ON_TOP);
+
+    // Windowed once more from the window: centred, as at start-up.
+    QXToggleFullScreen(false);
+    QXTestPumpEvents();
+    QXTestExpectClientArea(560, 240, 800, 600);
+}
+
+TEST(DesktopGlTest, CursorFollowsThePointerOutsideTheWindow)
+{
+    QXInputReset();
+    // The window at (560, 240): screen points around it, in client pixels, then one inside.
+    struct Case
+    {
+        int screenX, screenY, clientX, clientY;
+    } cases[] = {{100, 100, -460, -140}, {1900, 1000, 1340, 760}, {50, 900, -510, 660}, {660, 290, 100, 50}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.screenX);
+        QXTestShell("xdotool mousemove " + std::to_string(c.screenX) + " " + std::to_string(c.screenY));
+        EXPECT_TRUE(PollUntil([&] { return gQXCursorX == c.clientX && gQXCursorY == c.clientY; }))
+            << gQXCursorX << "," << gQXCursorY;
+    }
+}
+
+TEST(DesktopGlTest, InstantClicksAndKeyTapsAreSeenOnce)
+{
+    QXTestShell("xdotool mousemove 960 540");
+    ASSERT_TRUE(PollUntil([] { return gQXCursorX == 400 && gQXCursorY == 300; }));
+    struct Case
+    {
+        const char* command;
+        std::uint8_t code;
+    } cases[] = {{"click 1", 0x01}, {"click 3", 0x02}, {"key q", 0x51}, {"key Escape", 0x1B}, {"key Return", 0x0D}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.command);
+        // Down and up are both at the server before the next pump: nothing is held by the snapshot time.
+        QXTestShell(std::string("xdotool ") + c.command + " sleep 0.05");
+        int triggered = 0, framesDown = 0;
+        for (int i = 0; i < 5; ++i)
+        {
+            QXSysUpdate();
+            QXInputUpdate();
+            triggered += QXInputCheckTriggered(c.code);
+            framesDown += QXInputCheckCurr(c.code);
+        }
+        EXPECT_EQ(triggered, 1);
+        EXPECT_EQ(framesDown, 1);
+    }
 }
 
 TEST(DesktopGlTest, DevicesReachTheSnapshotsByVirtualKeyCode)

@@ -1,10 +1,14 @@
-// Snapshot rules, fed from an input script so that no device is read.
+// Snapshot rules, fed from an input script so that no device is read, and presses that arrive as events
+// (pushed into SDL's queue, no window: nothing is held down behind them).
 #include "engine/system/input.h"
 
 #include "engine/system/input_script.h"
 #include "engine/system/system.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <climits>
 
 namespace
 {
@@ -110,6 +114,22 @@ TEST_F(InputTest, CursorDeltaAndFullScreenConversion)
     }
 }
 
+TEST_F(InputTest, CursorDeltaAcrossTheWholeIntRangeIsHeldAtItsEnds)
+{
+    Use("@1 cursor 2147483647 -2147483648\n@2 cursor -2147483648 2147483647\n@3 cursor -2147483647 0\n");
+    struct Expect
+    {
+        int dx, dy;
+    } frames[] = {{0, 0}, {INT_MAX, INT_MIN}, {INT_MIN, INT_MAX}, {1, -INT_MAX}};
+    for (int f = 0; f < 4; ++f)
+    {
+        SCOPED_TRACE(f);
+        QXInputUpdate();
+        EXPECT_EQ(gQXCursorDeltaX, frames[f].dx);
+        EXPECT_EQ(gQXCursorDeltaY, frames[f].dy);
+    }
+}
+
 TEST_F(InputTest, ScriptCloseMarksTheWindowClosed)
 {
     Use("@1 close\n");
@@ -118,5 +138,100 @@ TEST_F(InputTest, ScriptCloseMarksTheWindowClosed)
     EXPECT_EQ(QXSysDoesWindowExist(), 1);
     QXInputUpdate();
     EXPECT_EQ(QXSysDoesWindowExist(), 0);
+}
+
+// A press and its release that arrive in one pump, as a touchpad tap or a fast typist makes them.
+class InputEventsTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+        QXInputUseScript(nullptr);
+        QXInputReset();
+    }
+    void TearDown() override
+    {
+        QXInputUseScript(nullptr);
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    }
+    static void PushKey(Uint32 type, SDL_Scancode scancode)
+    {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = scancode;
+        SDL_PushEvent(&e);
+    }
+    static void PushButton(Uint32 type, Uint8 button)
+    {
+        SDL_Event e{};
+        e.type = type;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.button = button;
+        SDL_PushEvent(&e);
+    }
+    // A frame's end and the next frame's snapshot, as the state loop runs them.
+    static void NextFrame()
+    {
+        QXSysUpdate();
+        QXInputUpdate();
+    }
+};
+
+TEST_F(InputEventsTest, TapInOnePumpIsJustPressedThenJustReleased)
+{
+    struct Tap
+    {
+        const char* name;
+        std::uint8_t code;
+        void (*push)();
+    } taps[] = {
+        {"Q", 0x51, [] { PushKey(SDL_KEYDOWN, SDL_SCANCODE_Q); PushKey(SDL_KEYUP, SDL_SCANCODE_Q); }},
+        {"keypad Enter", 0x0D,
+         [] { PushKey(SDL_KEYDOWN, SDL_SCANCODE_KP_ENTER); PushKey(SDL_KEYUP, SDL_SCANCODE_KP_ENTER); }},
+        {"Escape", 0x1B, [] { PushKey(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE); PushKey(SDL_KEYUP, SDL_SCANCODE_ESCAPE); }},
+        {"7", 0x37, [] { PushKey(SDL_KEYDOWN, SDL_SCANCODE_7); PushKey(SDL_KEYUP, SDL_SCANCODE_7); }},
+        {"F3", 0x72, [] { PushKey(SDL_KEYDOWN, SDL_SCANCODE_F3); PushKey(SDL_KEYUP, SDL_SCANCODE_F3); }},
+        {"left button", 0x01,
+         [] { PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT); PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT); }},
+        {"right button", 0x02,
+         [] { PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT); PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT); }},
+    };
+    for (const Tap& t : taps)
+    {
+        SCOPED_TRACE(t.name);
+        NextFrame();
+        t.push();
+        NextFrame();
+        EXPECT_TRUE(QXInputCheckTriggered(t.code));
+        for (int k = 0; k < 256; ++k)
+            ASSERT_EQ(QXInputCheckCurr(static_cast<std::uint8_t>(k)), k == t.code) << k;
+        NextFrame();
+        EXPECT_TRUE(QXInputCheckReleased(t.code));
+        NextFrame();
+        EXPECT_FALSE(QXInputCheckPrev(t.code) || QXInputCheckCurr(t.code));
+    }
+}
+
+TEST_F(InputEventsTest, ScriptedRunSeesOnlyItsScript)
+{
+    QXInputScript script;
+    int line = 0;
+    std::string fault;
+    ASSERT_TRUE(QXInputScriptParse("@1 down E\n", &script, &line, &fault)) << fault;
+    QXInputUseScript(&script);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_Q);
+    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+    NextFrame();
+    EXPECT_FALSE(QXInputCheckCurr(0x51) || QXInputCheckCurr(0x01));
+    NextFrame();
+    EXPECT_TRUE(QXInputCheckTriggered(0x45));
+    EXPECT_FALSE(QXInputCheckCurr(0x51) || QXInputCheckCurr(0x01));
+
+    // Presses made while the script ran are not kept for the devices either.
+    QXInputUseScript(nullptr);
+    QXInputUpdate();
+    EXPECT_FALSE(QXInputCheckCurr(0x51) || QXInputCheckCurr(0x01));
 }
 } // namespace
