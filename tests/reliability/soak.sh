@@ -2,24 +2,22 @@
 # The soak: runs a program that plays the game with the soak's input (the soak writer), samples its
 # resident memory while it runs and judges the heap samples it writes.
 #
-#   soak.sh OUT_DIR MAX_HEAP_BYTES_PER_FRAME MAX_RSS_GROWTH_KB COMMAND ARGS...
+#   soak.sh OUT_DIR MAX_HEAP_BYTES_PER_FRAME COMMAND ARGS...
 #
 # The command runs with QX_FIXED_FRAME_TIME=1 and QX_TRACE=OUT_DIR/trace.txt and writes its heap in use
 # (blocks under 128 kB) to OUT_DIR/heap.txt as "frame state full_screen bytes" (the writer's HEAP_OUT).
 # Every second the script writes "seconds frame VmRSS_kB" to OUT_DIR/memory.txt, the frame being the
-# last one the trace names. It fails when the command fails or prints a sanitizer report, and when memory
-# grows:
-# - the heap, per frame: the run is cut into visits (a stretch of frames in one state); for each state,
-#   the least heap of its first visit after the run's first quarter (start-up, caches filling) is
-#   compared with that of its last visit, at least a quarter of the run later. A visit's least heap is
-#   where it starts, before the level's own sounds have filled their buffers, so like is compared with
-#   like whatever the level holds. The largest growth per frame must not pass MAX_HEAP_BYTES_PER_FRAME.
-# - the resident memory, coarsely (it also holds the large blocks: pictures, the GL driver's buffers):
-#   the median of the last quarter of the samples must not lie more than MAX_RSS_GROWTH_KB above that of
-#   the second quarter.
+# last one the trace names. It fails when the command fails or prints a sanitizer report, and when the
+# heap grows: the run is cut into visits (a stretch of frames in one state); for each state, the least
+# heap of its first visit after the run's first quarter (start-up, caches filling) is compared with that
+# of its last visit, at least a quarter of the run later. A visit's least heap is where it starts, before
+# the level's own sounds have filled their buffers, so like is compared with like whatever the level
+# holds. The largest growth per frame must not pass MAX_HEAP_BYTES_PER_FRAME. Resident memory is only
+# reported: it follows the window's size (the GL driver's buffers) and, in a sanitizer build, the
+# quarantine filling as the run plays on.
 set -uo pipefail
-out=$1 growth=$2 rss_growth=$3
-shift 3
+out=$1 growth=$2
+shift 2
 mkdir -p "$out"
 trace=$out/trace.txt mem=$out/memory.txt log=$out/output.txt
 rm -f "$trace" "$mem" "$out/heap.txt"
@@ -60,12 +58,6 @@ if [ "$samples" -ge 8 ]; then
     last=$(tail -n "$q" "$mem" | awk '{print $3}' | median)
     echo "soak: resident memory (kB) over $samples samples: min $(awk '{print $3}' "$mem" | sort -n | head -1)," \
         "second quarter $second, last quarter $last, max $(awk '{print $3}' "$mem" | sort -n | tail -1)"
-    if [ $((last - second)) -gt "$rss_growth" ]; then
-        echo "soak: resident memory grew by $((last - second)) kB (allowed $rss_growth kB)"
-        fail=1
-    fi
-else
-    echo "soak: too few memory samples ($samples) to judge resident memory"
 fi
 
 heap=$out/heap.txt

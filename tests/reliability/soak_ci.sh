@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
 # The soak kept in CI: the soak writer plays FRAMES frames of seeded random input in process (through
-# soak.sh: no crash, no sanitizer report, memory flat), the run must have gone through what it
+# soak.sh: no crash, no sanitizer report, heap in use flat), the run must have gone through what it
 # soaks (the pause menu, a death, a restart, the second and the third level, read from the game's own
 # trace), then the real game replays the first REPLAY frames of the script it wrote, and both traces
 # must agree line for line.
 #
-#   soak_ci.sh WRITER GAME OUT_DIR SEED FRAMES REPLAY MAX_HEAP_BYTES_PER_FRAME MAX_RSS_GROWTH_KB
+#   soak_ci.sh WRITER GAME OUT_DIR SEED FRAMES REPLAY MAX_HEAP_BYTES_PER_FRAME
 set -uo pipefail
-writer=$1 game=$2 out=$3 seed=$4 frames=$5 replay=$6 growth=$7 rss_growth=$8
+writer=$1 game=$2 out=$3 seed=$4 frames=$5 replay=$6 growth=$7
 here=$(dirname "$0")
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 mkdir -p "$out"
 fail=0
-"$here/soak.sh" "$out" "$growth" "$rss_growth" "$writer" "$seed" "$frames" "$out/soak.script" "$out/summary.txt" \
+"$here/soak.sh" "$out" "$growth" "$writer" "$seed" "$frames" "$out/soak.script" "$out/summary.txt" \
     "$out/heap.txt" || fail=1
 cat "$out/summary.txt" 2>/dev/null
 
