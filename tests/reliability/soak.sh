@@ -1,20 +1,26 @@
 #!/usr/bin/env bash
-# The soak: runs a program that plays the game with the soak's input (the soak writer itself, or the
-# game replaying a script the writer made) and samples its resident memory while it runs.
+# The soak: runs a program that plays the game with the soak's input (the soak writer), samples its
+# resident memory while it runs and judges the heap samples it writes.
 #
-#   soak.sh OUT_DIR MAX_GROWTH_KB COMMAND ARGS...
+#   soak.sh OUT_DIR MAX_HEAP_BYTES_PER_FRAME COMMAND ARGS...
 #
-# The command runs with QX_FIXED_FRAME_TIME=1 and QX_TRACE=OUT_DIR/trace.txt. Every second the script
-# writes "seconds frame VmRSS_kB" to OUT_DIR/memory.txt, the frame being the last one the trace names.
-# It fails when the command fails or prints a sanitizer report, and when the resident memory of the last
-# quarter of the run's samples (their median) lies more than MAX_GROWTH_KB above that of the second
-# quarter: the first quarter is start-up and the sanitizer's quarantine filling.
+# The command runs with QX_FIXED_FRAME_TIME=1 and QX_TRACE=OUT_DIR/trace.txt and writes its heap in use
+# (blocks under 128 kB) to OUT_DIR/heap.txt as "frame state full_screen bytes" (the writer's HEAP_OUT).
+# Every second the script writes "seconds frame VmRSS_kB" to OUT_DIR/memory.txt, the frame being the
+# last one the trace names. It fails when the command fails or prints a sanitizer report, and when the
+# heap grows: the run is cut into visits (a stretch of frames in one state); for each state, the least
+# heap of its first visit after the run's first quarter (start-up, caches filling) is compared with that
+# of its last visit, at least a quarter of the run later. A visit's least heap is where it starts, before
+# the level's own sounds have filled their buffers, so like is compared with like whatever the level
+# holds. The largest growth per frame must not pass MAX_HEAP_BYTES_PER_FRAME. Resident memory is only
+# reported: it follows the window's size (the GL driver's buffers) and, in a sanitizer build, the
+# quarantine filling as the run plays on.
 set -uo pipefail
 out=$1 growth=$2
 shift 2
 mkdir -p "$out"
 trace=$out/trace.txt mem=$out/memory.txt log=$out/output.txt
-rm -f "$trace" "$mem"
+rm -f "$trace" "$mem" "$out/heap.txt"
 
 QX_FIXED_FRAME_TIME=1 QX_TRACE=$trace "$@" >"$log" 2>&1 &
 pid=$!
@@ -52,11 +58,42 @@ if [ "$samples" -ge 8 ]; then
     last=$(tail -n "$q" "$mem" | awk '{print $3}' | median)
     echo "soak: resident memory (kB) over $samples samples: min $(awk '{print $3}' "$mem" | sort -n | head -1)," \
         "second quarter $second, last quarter $last, max $(awk '{print $3}' "$mem" | sort -n | tail -1)"
-    if [ $((last - second)) -gt "$growth" ]; then
-        echo "soak: resident memory grew by $((last - second)) kB (allowed $growth kB)"
+fi
+
+heap=$out/heap.txt
+if [ ! -s "$heap" ]; then
+    echo "soak: no heap samples in $heap"
+    exit 1
+fi
+# One line per state compared: "state from_frame to_frame from_bytes to_bytes bytes_per_frame".
+awk -v frames="$((${frames:--1} + 1))" '
+    function close_visit() {
+        if (n >= 5 && start >= frames / 4) {
+            if (!(key in first)) { first[key] = start; firstLow[key] = low }
+            last[key] = start; lastLow[key] = low
+        }
+    }
+    $2 != key { if (key != "") close_visit(); key = $2; start = $1; low = $4; n = 0 }
+    { n++; if ($4 < low) low = $4 }
+    END {
+        close_visit()
+        for (k in first)
+            if (last[k] - first[k] >= frames / 4)
+                printf "%s %d %d %d %d %.1f\n", k, first[k], last[k], firstLow[k], lastLow[k],
+                    (lastLow[k] - firstLow[k]) / (last[k] - first[k])
+    }' "$heap" | sort -n >"$out/heap_growth.txt"
+if [ ! -s "$out/heap_growth.txt" ]; then
+    echo "soak: heap growth not judged: no state was visited again a quarter of the run after its first visit"
+    fail=1
+else
+    while read -r state from to low_from low_to rate; do
+        echo "soak: heap in use in state $state: $low_from bytes at frame $from, $low_to at frame $to:" \
+            "$rate bytes per frame"
+    done <"$out/heap_growth.txt"
+    worst=$(sort -k6 -g "$out/heap_growth.txt" | tail -n 1)
+    if awk -v w="${worst##* }" -v max="$growth" 'BEGIN { exit !(w > max) }'; then
+        echo "soak: the heap in use grew by ${worst##* } bytes per frame (allowed $growth)"
         fail=1
     fi
-else
-    echo "soak: too few memory samples ($samples) to judge growth"
 fi
 exit $fail

@@ -6,17 +6,25 @@
 // The input is biased so that a long run passes through every screen: it skips or waits out the splash,
 // wanders the menu (Options with the knob and the full-screen switch, How to play, Credits, Exit then
 // No) and then plays; in a level it alternates purposeful stretches (the autopilot's player walking to
-// the stairs, so all three levels are reached) with stretches of random keys, mouse moves and clicks,
-// the pause menu with its buttons, walks into enemies until dead, and after a death R or Enter.
+// the stairs) with stretches of random keys, mouse moves and clicks, the pause menu with its buttons,
+// walks into enemies or traps until dead, and after a death R or Enter. Until the run has seen the pause
+// menu, a death, a restart and the third level, it steers towards them: the pause menu and a death
+// first, then mostly the autopilot's road to the stairs, and nothing that leads back to the main menu.
+// The road comes from the level being played, so whatever the levels, the run reaches all three.
+// Buttons are aimed at where the game itself placed them this frame.
 //
-//   gloamfell_soak_input SEED FRAMES SCRIPT_OUT [SUMMARY_OUT]
+//   gloamfell_soak_input SEED FRAMES SCRIPT_OUT [SUMMARY_OUT [HEAP_OUT]]
 //
 // QX_FIXED_FRAME_TIME=1 is set here. The last frame closes the window. The summary counts frames per
-// state and the events the input caused. Depends on the game, its state loop and the autopilot's player.
+// state and the events the run went through. HEAP_OUT gets "frame state full_screen bytes" every
+// kHeapEvery frames: the bytes in use in heap blocks under kLargeBlock, the allocator's own count (so
+// neither the pages the allocator keeps nor a sanitizer's quarantine count). Depends on the game, its
+// state loop and the autopilot's player.
 #include "tests/e2e/autopilot/pilot.h"
 
 #include "game/game_state.h"
 #include "game/gameplay/level_one.h"
+#include "game/gameplay/pause_menu.h"
 #include "game/level.h"
 #include "game/objects/game_object.h"
 #include "game/objects/player.h"
@@ -30,13 +38,28 @@
 #include "engine/system/system.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QX_SOAK_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QX_SOAK_ASAN 1
+#endif
+#endif
+#ifdef QX_SOAK_ASAN
+#include <sanitizer/allocator_interface.h>
+#else
+#include <malloc.h>
+#endif
 
 namespace
 {
@@ -46,17 +69,71 @@ const std::uint8_t kW = 0x57, kA = 0x41, kS = 0x53, kD = 0x44, kQ = 0x51, kE = 0
 const std::uint8_t kChaosKeys[] = {kW, kA, kS,       kD,       kW,     kA,     kS, kD,
                                    kQ, kE, kLButton, kRButton, kSpace, kEnter, kR, kEscape};
 
+// Frames between two heap samples.
+const std::uint32_t kHeapEvery = 10;
+// Frames a visit to a level may take, while the third level has not been seen, before the writer gives
+// it up for a death and a restart (the autopilot's road is blocked, say, by a light gone out).
+const int kLevelPatience = 4000;
+
 struct WorldPoint
 {
     float x, y;
 };
-// Menu items, world units with the camera at the origin.
-const WorldPoint kMenuPlay{0, 50}, kMenuOptions{0, -10}, kMenuHowTo{0, -90}, kMenuCredits{0, -150},
-    kMenuExit{0, -210}, kMenuFullScreen{90, 40}, kMenuClose{-350, -250}, kMenuKnob{0, -65},
-    kMenuNo{100, -180};
-// Pause items, offsets from the camera.
-const WorldPoint kPauseMainMenu{0, 50}, kPauseFullScreen{130, 195}, kPauseKnob{-9, 120}, kPauseExit{0, -25},
-    kPauseNo{100, 5}, kPauseResume{0, 245};
+
+// Where the game put a button this frame, world units: the menu's and the gameplay's tables.
+WorldPoint MenuItem(std::int32_t index)
+{
+    const QXVec2 p = gMenu.m_objects[static_cast<std::size_t>(index)]->GetTransform()->m_position;
+    return {p.x, p.y};
+}
+
+WorldPoint PauseItem(std::size_t slot)
+{
+    const QXVec2 p = gGame.m_objects[slot]->m_transform->m_position;
+    return {p.x, p.y};
+}
+
+// Heap blocks of this size or more are not counted: they are the software GL driver's buffers for the
+// window's size (6 MB more in full screen) and a level's pictures, which follow the window and the level
+// rather than the time played. The game has the allocator map them from the system (StartUp's fixed
+// threshold), so a leak of them shows in the resident memory instead.
+const std::size_t kLargeBlock = 128 * 1024;
+
+#ifdef QX_SOAK_ASAN
+// The sanitizer's allocator counts every block alike: the writer counts the small ones itself.
+std::atomic<std::int64_t> sSmallBytes{0};
+
+void CountMalloc(const volatile void*, std::size_t size)
+{
+    if (size < kLargeBlock)
+        sSmallBytes += static_cast<std::int64_t>(size);
+}
+
+void CountFree(const volatile void* block)
+{
+    const std::size_t size = __sanitizer_get_allocated_size(const_cast<const void*>(block));
+    if (size < kLargeBlock)
+        sSmallBytes -= static_cast<std::int64_t>(size);
+}
+#endif
+
+// Starts counting the heap; before the game starts.
+void StartHeapCount()
+{
+#ifdef QX_SOAK_ASAN
+    __sanitizer_install_malloc_and_free_hooks(CountMalloc, CountFree);
+#endif
+}
+
+// The bytes in use in heap blocks under kLargeBlock.
+std::int64_t HeapInUse()
+{
+#ifdef QX_SOAK_ASAN
+    return sSmallBytes.load();
+#else
+    return static_cast<std::int64_t>(mallinfo2().uordblks);
+#endif
+}
 
 enum Stretch
 {
@@ -112,10 +189,7 @@ class SoakInput
             return;
         }
         Release(in);
-        if (level)
-            AimAtView(in, kPauseNo);
-        else
-            Aim(in, kMenuNo.x, kMenuNo.y);
+        Aim(in, level ? PauseItem(kSlotNo) : MenuItem(kMenuNo));
         in->down[kLButton] = m_answeringNo >= 3 && m_answeringNo <= 4;
         m_answeringNo = (m_answeringNo + 1) % 8;
     }
@@ -129,29 +203,37 @@ class SoakInput
         if (state == Menu && m_state >= Level1)
             ++m_summary->menuReturns;
         if (state >= Level1 && state <= Level3)
+        {
             ++m_summary->levelEntries[state - Level1];
+            m_visitFrames = 0;
+        }
         m_state = state;
         m_step = 0;
         m_wait = 0;
         m_left = 0;
         m_wasDead = false;
+        m_wasPaused = false;
     }
+
+    // What the run has still to go through; while any is missing the writer steers towards it.
+    bool NeedPause() const { return m_summary->pauses == 0; }
+    bool NeedDeath() const { return m_summary->deaths == 0; }
+    bool NeedRestart() const { return m_summary->restarts == 0; }
+    bool NeedLevels() const { return m_summary->levelEntries[Level3 - Level1] == 0; }
+    // Nothing may lead back to the main menu (and so to the first level) before the third is reached.
+    bool Steering() const { return NeedPause() || NeedDeath() || NeedRestart() || NeedLevels(); }
 
     // Cursor on a world point of the current view, in client pixels.
-    static void Aim(PilotInput* in, float worldX, float worldY)
+    static void Aim(PilotInput* in, WorldPoint world)
     {
         float camX = 0.0f, camY = 0.0f;
         QXGfxGetCamPosition(&camX, &camY);
-        in->cursorX = static_cast<int>(std::lround((worldX - camX + 400.0f) * gQXScaleX));
-        in->cursorY = static_cast<int>(std::lround((300.0f - (worldY - camY)) * gQXScaleY));
+        in->cursorX = static_cast<int>(std::lround((world.x - camX + 400.0f) * gQXScaleX));
+        in->cursorY = static_cast<int>(std::lround((300.0f - (world.y - camY)) * gQXScaleY));
     }
 
-    void AimAtView(PilotInput* in, WorldPoint offset)
-    {
-        float camX = 0.0f, camY = 0.0f;
-        QXGfxGetCamPosition(&camX, &camY);
-        Aim(in, camX + offset.x, camY + offset.y);
-    }
+    // The cursor's x for a knob dragged to offset (world units) from the camera, client pixels.
+    static int KnobCursorX(int offset) { return static_cast<int>((400 + offset) * gQXScaleX); }
 
     void RandomCursor(PilotInput* in)
     {
@@ -165,12 +247,9 @@ class SoakInput
 
     // Hover a target for a few frames, then press one of the four activations and let go. Returns true
     // once the press is over.
-    bool Activate(PilotInput* in, WorldPoint target, bool offsetFromCamera)
+    bool Activate(PilotInput* in, WorldPoint target)
     {
-        if (offsetFromCamera)
-            AimAtView(in, target);
-        else
-            Aim(in, target.x, target.y);
+        Aim(in, target);
         ++m_wait;
         const std::uint8_t keys[] = {kLButton, kLButton, kEnter, kSpace};
         if (m_wait == 4)
@@ -209,26 +288,26 @@ class SoakInput
         switch (m_errand)
         {
         case 0: // Play
-            if (Activate(in, kMenuPlay, false))
+            if (Activate(in, MenuItem(kMenuPlay)))
                 m_left = 0;
             break;
         case 1: // How to play or Credits: hover a while
             Release(in);
-            Aim(in, 0, Chance(0.5) ? kMenuHowTo.y : kMenuCredits.y);
+            Aim(in, MenuItem(Chance(0.5) ? kMenuHowToPlay : kMenuCredits));
             --m_left;
             break;
         case 2: // Options: the full-screen switch, the knob dragged, Close
         {
-            const WorldPoint steps[] = {kMenuOptions, kMenuFullScreen, kMenuKnob, kMenuClose};
+            const MenuObject steps[] = {kMenuOptions, kMenuFullScreen, kMenuVolumeKnob, kMenuClose};
             if (m_step == 2)
             {
                 // Hover the knob first (a press acts on what the last frame hovered), then drag it
                 // across its range and beyond.
-                Aim(in, kMenuKnob.x, kMenuKnob.y);
+                Aim(in, MenuItem(kMenuVolumeKnob));
                 Release(in);
                 in->down[kLButton] = m_wait > 3;
                 if (m_wait > 3)
-                    in->cursorX = static_cast<int>((400 + Roll(-80, 180)) * gQXScaleX);
+                    in->cursorX = KnobCursorX(Roll(static_cast<int>(kKnobMinX) - 50, static_cast<int>(kKnobMaxX) + 50));
                 if (++m_wait > 24)
                 {
                     in->down[kLButton] = false;
@@ -243,7 +322,7 @@ class SoakInput
                 ++m_step;
                 break;
             }
-            if (Activate(in, steps[m_step], false))
+            if (Activate(in, MenuItem(steps[m_step])))
             {
                 m_summary->fullScreenToggles += m_step == 1;
                 if (++m_step == 4)
@@ -252,7 +331,7 @@ class SoakInput
             break;
         }
         case 3: // Exit, then No
-            if (Activate(in, m_step == 0 ? kMenuExit : kMenuNo, false) && ++m_step == 2)
+            if (Activate(in, MenuItem(m_step == 0 ? kMenuExit : kMenuNo)) && ++m_step == 2)
                 m_left = 0;
             break;
         default: // random mouse moves and clicks away from the buttons' centres
@@ -285,21 +364,30 @@ class SoakInput
     {
         Player* player = gGame.GetPlayer();
         const bool dead = player->m_health <= 0.0f;
+        ++m_visitFrames;
         if (dead && !m_wasDead)
         {
             ++m_summary->deaths;
             m_left = 0;
         }
+        // A restart runs the level again without leaving its state: the player is simply alive again.
+        if (m_wasDead && !dead)
+        {
+            ++m_summary->restarts;
+            m_visitFrames = 0;
+        }
         m_wasDead = dead;
+        if (gGame.m_paused && !m_wasPaused)
+            ++m_summary->pauses;
+        m_wasPaused = gGame.m_paused;
         if (dead)
         {
             // After the lose screen has shown a while: R restarts, now and then Enter goes to the menu.
             Release(in);
             if (++m_wait > Roll(30, 90))
             {
-                const bool toMenu = Chance(0.15);
+                const bool toMenu = !Steering() && Chance(0.15);
                 in->down[toMenu ? kEnter : kR] = true;
-                m_summary->restarts += toMenu ? 0 : 1;
                 m_wait = 0;
             }
             return;
@@ -307,21 +395,26 @@ class SoakInput
         if (m_left <= 0)
             PickLevelStretch();
         --m_left;
+        if (gGame.m_paused && m_stretch != Pause && m_stretch != Chaos)
+        {
+            // A pause left open by a random stretch: Escape closes it.
+            Release(in);
+            in->down[kEscape] = (m_unpause++ % 6) < 2;
+            return;
+        }
+        m_unpause = 0;
         switch (m_stretch)
         {
         case Pilot_:
-        {
-            const bool close = in->close;
-            *in = m_pilot.Decide();
-            in->close = close;
+            FollowPilot(in);
             break;
-        }
         case Chaos:
             if (Chance(0.08))
             {
                 const std::uint8_t key = kChaosKeys[Roll(0, sizeof kChaosKeys - 1)];
-                in->down[key] = !in->down[key];
-                m_summary->pauses += key == kEscape && in->down[key];
+                // No random pause while steering: its random clicks could take the main-menu button.
+                if (key != kEscape || !Steering())
+                    in->down[key] = !in->down[key];
             }
             if (Chance(0.1))
                 RandomCursor(in);
@@ -330,36 +423,63 @@ class SoakInput
             DecidePause(in);
             break;
         case Suicide:
-            WalkIntoEnemy(in, player);
+            WalkIntoHarm(in, player);
             break;
         }
     }
 
+    // The autopilot's keys and cursor; the soak alone decides when the run ends.
+    void FollowPilot(PilotInput* in)
+    {
+        const bool close = in->close;
+        *in = m_pilot.Decide();
+        in->close = close;
+    }
+
     void PickLevelStretch()
     {
-        const int r = Roll(0, 99);
         m_step = 0;
         m_wait = 0;
+        if (Steering())
+        {
+            PickSteeringStretch();
+            return;
+        }
+        const int r = Roll(0, 99);
         if (r < 50)
-        {
-            m_stretch = Pilot_;
-            m_left = Roll(100, 800);
-        }
+            Start(Pilot_, Roll(100, 800));
         else if (r < 75)
-        {
-            m_stretch = Chaos;
-            m_left = Roll(30, 300);
-        }
+            Start(Chaos, Roll(30, 300));
         else if (r < 87)
-        {
-            m_stretch = Pause;
-            m_left = 100000; // ends itself
-        }
+            Start(Pause, 100000); // ends itself
+        else
+            Start(Suicide, 900);
+    }
+
+    // The pause menu first, then a death (and the restart after it), then the road to the stairs with
+    // short random stretches between; a visit that takes too long ends in a death and a restart.
+    void PickSteeringStretch()
+    {
+        if (NeedPause())
+            Start(Pause, 100000);
+        else if (NeedDeath() || m_visitFrames > kLevelPatience)
+            Start(Suicide, 900);
         else
         {
-            m_stretch = Suicide;
-            m_left = 900;
+            const int r = Roll(0, 99);
+            if (r < 80)
+                Start(Pilot_, Roll(300, 800));
+            else if (r < 90)
+                Start(Chaos, Roll(30, 120));
+            else
+                Start(Pause, 100000);
         }
+    }
+
+    void Start(Stretch stretch, int frames)
+    {
+        m_stretch = stretch;
+        m_left = frames;
     }
 
     void DecidePause(PilotInput* in)
@@ -371,23 +491,24 @@ class SoakInput
             in->down[kEscape] = m_wait++ < 2;
             if (m_wait > 4)
             {
-                ++m_summary->pauses;
-                m_step = gGame.m_paused ? Roll(1, 5) : 9;
+                // The main menu (errand 5) only once the run has no more to reach.
+                m_step = gGame.m_paused ? Roll(1, Steering() ? 4 : 5) : 9;
                 m_wait = 0;
             }
             break;
         case 1: // the full-screen switch, then resume
-            if (Activate(in, kPauseFullScreen, true))
+            if (Activate(in, PauseItem(kSlotFullscreenBtn)))
             {
                 ++m_summary->fullScreenToggles;
                 m_step = 8;
             }
             break;
         case 2: // the knob dragged
-            AimAtView(in, kPauseKnob);
+            Aim(in, PauseItem(kSlotVolumeBtn));
             in->down[kLButton] = m_wait > 3;
             if (m_wait > 3)
-                in->cursorX = static_cast<int>((400 + Roll(-80, 220)) * gQXScaleX);
+                in->cursorX =
+                    KnobCursorX(Roll(static_cast<int>(kVolumeKnobMin) - 50, static_cast<int>(kVolumeKnobMax) + 50));
             if (++m_wait > 40)
             {
                 m_wait = 0;
@@ -395,7 +516,7 @@ class SoakInput
             }
             break;
         case 3: // Exit, then No
-            if (Activate(in, m_sub == 0 ? kPauseExit : kPauseNo, true) && ++m_sub == 2)
+            if (Activate(in, PauseItem(m_sub == 0 ? kSlotExitBtn : kSlotNo)) && ++m_sub == 2)
             {
                 m_sub = 0;
                 m_step = 8;
@@ -411,7 +532,7 @@ class SoakInput
         case 5: // now and then the main menu, more often the longer the run has been in the third level
             if (m_sub == 0)
                 m_sub = Chance(0.25 + (m_summary->framesPerState[Level3] > 20000 ? 0.4 : 0.0)) ? 1 : 2;
-            if (m_sub == 2 || Activate(in, kPauseMainMenu, true))
+            if (m_sub == 2 || Activate(in, PauseItem(kSlotMainMenuBtn)))
             {
                 m_sub = 0;
                 m_step = 8;
@@ -424,7 +545,7 @@ class SoakInput
                 break;
             }
             if (Chance(0.5))
-                Activate(in, kPauseResume, true);
+                Activate(in, PauseItem(kSlotResume));
             else
                 in->down[kEscape] = (m_wait++ % 6) < 2;
             break;
@@ -434,35 +555,41 @@ class SoakInput
         }
     }
 
-    // Walks straight at the nearest enemy of the view, or wanders when there is none.
-    void WalkIntoEnemy(PilotInput* in, const Player* player)
+    // Walks straight at the nearest enemy of the view, or else at its nearest trap; when the view holds
+    // neither, the autopilot's road leads on to rooms that do.
+    void WalkIntoHarm(PilotInput* in, const Player* player)
     {
         float camX = 0.0f, camY = 0.0f;
         QXGfxGetCamPosition(&camX, &camY);
         const QXVec2 p = player->m_transform->m_position;
         const GameObject* nearest = nullptr;
+        bool nearestIsEnemy = false;
         float best = 1e9f;
         for (std::size_t i = gGame.m_slotCount; i < gGame.m_objects.size(); ++i)
         {
             const GameObject* o = gGame.m_objects[i];
-            if (o->IsHidden() || (o->m_type != "Enemy" && o->m_type != "EnemyWithProjectile"))
+            const bool enemy = o->m_type == "Enemy" || o->m_type == "EnemyWithProjectile";
+            const bool trap = o->m_type == "Trap" || o->m_type == "TrapWithProjectile";
+            if (o->IsHidden() || !(enemy || trap))
                 continue;
             const QXVec2 e = o->m_transform->m_position;
             if (std::fabs(e.x - camX) > 400.0f || std::fabs(e.y - camY) > 300.0f)
                 continue;
             const float d = std::hypot(e.x - p.x, e.y - p.y);
-            if (d < best)
+            // An enemy in the view comes before any trap.
+            if (!nearest || (enemy && !nearestIsEnemy) || (enemy == nearestIsEnemy && d < best))
             {
                 best = d;
                 nearest = o;
+                nearestIsEnemy = enemy;
             }
         }
-        Release(in);
         if (!nearest)
         {
-            m_stretch = Chaos;
+            FollowPilot(in);
             return;
         }
+        Release(in);
         const QXVec2 e = nearest->m_transform->m_position;
         in->down[kD] = e.x > p.x + 5.0f;
         in->down[kA] = e.x < p.x - 5.0f;
@@ -480,15 +607,19 @@ class SoakInput
     int m_step = 0, m_wait = 0, m_left = 0, m_sub = 0;
     std::uint8_t m_activation = kLButton;
     int m_answeringNo = 0;
+    int m_unpause = 0;
+    int m_visitFrames = 0; // frames of the current visit to a level
     bool m_wasDead = false;
+    bool m_wasPaused = false;
 };
 
 // Turns each frame's decision into the script line that changes the held state into it, applies it
-// through the script the input layer reads, and keeps the text.
+// through the script the input layer reads, and writes the text out. Neither the applied lines nor the
+// text stay in memory, so the writer's heap does not grow with the run and its growth is the game's.
 class Recorder
 {
   public:
-    explicit Recorder(QXInputScript* script) : m_script(script) {}
+    Recorder(QXInputScript* script, std::ostream* text) : m_script(script), m_text(text) {}
 
     void Record(std::uint32_t frame, const PilotInput& wanted)
     {
@@ -534,11 +665,15 @@ class Recorder
         m_held = wanted;
         if (line.commands.empty())
             return;
+        // Every line so far has been applied (the held keys and cursor stay in the script): drop them.
+        if (m_script->next == m_script->lines.size())
+        {
+            m_script->lines.clear();
+            m_script->next = 0;
+        }
         m_script->lines.push_back(line);
-        m_text << '@' << frame << ' ' << text.str() << '\n';
+        *m_text << '@' << frame << ' ' << text.str() << '\n';
     }
-
-    std::string Text() const { return m_text.str(); }
 
   private:
     static void Separate(std::ostringstream* text)
@@ -549,14 +684,20 @@ class Recorder
 
     QXInputScript* m_script;
     PilotInput m_held;
-    std::ostringstream m_text;
+    std::ostream* m_text;
 };
 
-// The program's state loop, with the soak's decision before every frame.
-void RunSoak(SoakInput* soak, Recorder* recorder, std::uint32_t frames)
+// The program's state loop, with the soak's decision before every frame and a heap sample, taken as the
+// previous frame left it, every kHeapEvery frames.
+void RunSoak(SoakInput* soak, Recorder* recorder, std::uint32_t frames, std::ostream* heap)
 {
     std::uint32_t frame = 0;
     RunStateLoop(&gMenu, &gGame, [&] {
+        if (heap && frame % kHeapEvery == 0)
+        {
+            const bool fullScreen = gQXScaleX != 1.0f || gQXScaleY != 1.0f;
+            *heap << frame << ' ' << gCurrentState << ' ' << fullScreen << ' ' << HeapInUse() << '\n';
+        }
         recorder->Record(frame, soak->Decide(frame, frames - 1));
         ++frame;
     });
@@ -567,7 +708,7 @@ int main(int argc, char** argv)
 {
     if (argc < 4)
     {
-        std::fprintf(stderr, "usage: %s SEED FRAMES SCRIPT_OUT [SUMMARY_OUT]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s SEED FRAMES SCRIPT_OUT [SUMMARY_OUT [HEAP_OUT]]\n", argv[0]);
         return 2;
     }
     const unsigned seed = static_cast<unsigned>(std::strtoul(argv[1], nullptr, 10));
@@ -581,6 +722,7 @@ int main(int argc, char** argv)
     unsetenv("QX_MAX_FRAMES");
     setenv("QX_FIXED_FRAME_TIME", "1", 1);
 
+    StartHeapCount();
     if (!StartUp())
     {
         ShutDown();
@@ -590,14 +732,18 @@ int main(int argc, char** argv)
     QXInputUseScript(&script);
     Summary summary;
     SoakInput soak(seed, &summary);
-    Recorder recorder(&script);
-    RunSoak(&soak, &recorder, static_cast<std::uint32_t>(frames));
+    std::ofstream text(argv[3]);
+    text << "# Written by gloamfell_soak_input, seed " << seed << ", " << frames
+         << " frames. Replay with QX_FIXED_FRAME_TIME=1.\n";
+    Recorder recorder(&script, &text);
+    std::ofstream heap;
+    if (argc > 5)
+        heap.open(argv[5]);
+    RunSoak(&soak, &recorder, static_cast<std::uint32_t>(frames), heap.is_open() ? &heap : nullptr);
     QXInputUseScript(nullptr);
     ShutDown();
 
-    std::ofstream(argv[3]) << "# Written by gloamfell_soak_input, seed " << seed << ", " << frames
-                           << " frames. Replay with QX_FIXED_FRAME_TIME=1.\n"
-                           << recorder.Text();
+    text.close();
     std::ostringstream report;
     const char* names[] = {"menu", "restart", "level1", "level2", "level3", "quit"};
     for (int s = 0; s < 6; ++s)

@@ -72,7 +72,7 @@ class MixerTest : public ::testing::Test
     QXAudioSystem* m_system = nullptr;
 };
 
-TEST_F(MixerTest, VolumeScalesTheSignalAndClampsToZeroToOne)
+TEST_F(MixerTest, VolumeScalesTheSignalAndClampsToZeroToOneAtEveryRate)
 {
     struct Case
     {
@@ -86,20 +86,48 @@ TEST_F(MixerTest, VolumeScalesTheSignalAndClampsToZeroToOne)
                           {-0.3f, 0.0},
                           {1.7f, 1.0},
                           {std::numeric_limits<float>::quiet_NaN(), 0.0}};
-    QXAudioStream* stream = Open(TonePath());
-    for (const Case& c : cases)
+    const size_t frames = 22050;
+    // The device's own rate is copied frame for frame; the others go through the resampler, whose output
+    // at volume 1 is what the other volumes must scale.
+    for (const int rate : {44100, 22050, 48000, 11025})
     {
-        SCOPED_TRACE(c.volume);
-        QXAudioChannel* channel = Play(stream);
-        ASSERT_EQ(QXAudioChannelSetVolume(channel, c.volume), QX_AUDIO_OK);
-        std::vector<short> out = Capture(m_system, 22050);
-        ExpectReference(out, 0, 22050, 0, c.factor);
-        if (c.factor == 0.0)
+        SCOPED_TRACE(std::to_string(rate) + " Hz");
+        std::string path = TonePath();
+        if (rate != kTone.rate)
         {
-            EXPECT_EQ(Peak(out, 0, 22050), 0);
+            ToneSpec tone = kTone;
+            tone.rate = rate;
+            tone.frames = rate;
+            path = FixturePath("volume_rate.ogg");
+            ASSERT_TRUE(WriteTone(path, tone));
         }
+        QXAudioStream* stream = Open(path);
+        ASSERT_EQ(QXAudioChannelSetVolume(Play(stream), 1.0f), QX_AUDIO_OK);
+        const std::vector<short> unscaled = Capture(m_system, frames);
+        if (rate == kTone.rate)
+            ExpectReference(unscaled, 0, frames, 0);
+        ASSERT_GT(Peak(unscaled, 0, frames), 8000) << "the tone plays";
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.volume);
+            QXAudioChannel* channel = Play(stream);
+            ASSERT_EQ(QXAudioChannelSetVolume(channel, c.volume), QX_AUDIO_OK);
+            const std::vector<short> out = Capture(m_system, frames);
+            int worst = 0;
+            for (size_t i = 0; i < 2 * frames; ++i)
+                worst = std::max(worst, std::abs(out[i] - static_cast<int>(std::lround(unscaled[i] * c.factor))));
+            EXPECT_LE(worst, 1) << "against the tone at volume 1 times " << c.factor;
+            if (c.factor == 0.0)
+            {
+                EXPECT_EQ(Peak(out, 0, frames), 0);
+            }
+        }
+        QXAudioStreamRelease(stream);
+        if (rate != kTone.rate)
+            std::remove(path.c_str());
     }
     // The halving seen as the level of the tone: 0.5 * 0.5 / sqrt(2).
+    QXAudioStream* stream = Open(TonePath());
     QXAudioChannelSetVolume(Play(stream), 0.5f);
     std::vector<short> half = Capture(m_system, 22050);
     EXPECT_NEAR(Rms(half, 0, 2205, 22050), 0.25 / std::sqrt(2.0), 0.005);

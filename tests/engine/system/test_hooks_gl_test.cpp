@@ -123,11 +123,14 @@ TEST_F(TestHooksGlTest, ListedFramesAreSavedBeforeTheSwapAndTheFrameLimitClosesT
         std::snprintf(name, sizeof name, "/frame_%06d.png", frame);
         bool listed = frame == 1 || frame == 3;
         EXPECT_EQ(std::filesystem::exists(dir_ + name), listed) << name;
+        if (!listed)
+            continue;
         Picture picture;
-        if (listed && ReadPng(dir_ + name, &picture))
-        {
-            ExpectColour(picture.At(0, 0), 255, 0, 0);
-        }
+        ASSERT_TRUE(ReadPng(dir_ + name, &picture)) << name << " does not decode";
+        ASSERT_EQ(picture.width, 800) << name;
+        ASSERT_EQ(picture.height, 600) << name;
+        ExpectColour(picture.At(0, 0), 255, 0, 0);
+        ExpectColour(picture.At(799, 599), 0, 255, 0);
     }
 }
 } // namespace

@@ -137,8 +137,11 @@ std::set<std::string> NamesInGameSources()
     std::set<std::string> names;
     const char* src = std::getenv("QX_SOURCE_DIR");
     const fs::path game = fs::path(src ? src : ".") / "game";
-    if (!fs::exists(game))
+    if (!fs::is_directory(game))
+    {
+        ADD_FAILURE() << game << " not found: set QX_SOURCE_DIR (ctest does) or run from the source folder";
         return names;
+    }
     const std::regex literal(R"(Sound(?:\\\\|/)+([A-Za-z0-9_]+\.ogg))");
     for (const auto& entry : fs::recursive_directory_iterator(game))
     {
@@ -169,6 +172,7 @@ TEST(SoundFiles, EveryFileTheGameNamesOpensAndPlaysAndTheSetStaysSmall)
     std::set<std::string> names(std::begin(kMusic), std::end(kMusic));
     names.insert(std::begin(kEffects), std::end(kEffects));
     const std::set<std::string> named = NamesInGameSources();
+    ASSERT_FALSE(named.empty()) << "the game's sources name no sound";
     names.insert(named.begin(), named.end());
 
     uintmax_t bytes = 0;

@@ -92,7 +92,7 @@ TEST(MenuProgram, PlayFadesOutIntoLevelOne)
     std::vector<std::string> trace;
     // Space skips the splash; Escape presses Play under the cursor.
     const std::string script = CursorAt(0, 0, 50) + Press(5, "SPACE") + Press(30, "ESCAPE");
-    RunScript("menu_play", script, 80, &trace);
+    EXPECT_EQ(RunScript("menu_play", script, 80, &trace), 0);
     ASSERT_EQ(trace.size(), 80u);
     EXPECT_EQ(Field(trace[5], "fade"), "1");
     EXPECT_EQ(Field(trace[29], "fade"), "2");

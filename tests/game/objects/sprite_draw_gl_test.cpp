@@ -133,43 +133,53 @@ TEST_F(SpriteDraw, MakeSpriteSpansWholeTextureOrOneSheetCell)
     }
 }
 
-TEST_F(SpriteDraw, OpaqueDrawAtPositionShowsTextureUnchanged)
+TEST_F(SpriteDraw, OneTexelDrawnWithTransparencyAndTint)
 {
-    std::unique_ptr<Sprite> sprite(MakeSprite(100.0f, 100.0f));
-    sprite->m_ptex = RowTexture({{200, 120, 60, 255}});
-    sprite->Draw(150.0f, -100.0f, 1.0f);
-    ExpectColour(WorldPixel(150, -100), 200, 120, 60, "centre of the quad");
-    ExpectColour(WorldPixel(195, -55), 200, 120, 60, "inside the top-right corner");
-    ExpectColour(WorldPixel(0, 0), 10, 20, 30, "outside the quad");
-    ExpectColour(WorldPixel(150, -155), 10, 20, 30, "below the quad");
-}
-
-TEST_F(SpriteDraw, TransparencyZeroChangesNoPixel)
-{
-    std::unique_ptr<Sprite> sprite(MakeSprite(200.0f, 200.0f));
-    sprite->m_ptex = RowTexture({{250, 250, 250, 255}});
-    sprite->Draw(0.0f, 0.0f, 0.0f);
-    for (int x : {-99, 0, 99})
-        for (int y : {-99, 0, 99})
-            ExpectColour(WorldPixel(x, y), 10, 20, 30, "under an invisible quad");
-}
-
-TEST_F(SpriteDraw, HalfTransparencyBlendsWithWhatIsBelow)
-{
-    std::unique_ptr<Sprite> sprite(MakeSprite(100.0f, 100.0f));
-    sprite->m_ptex = RowTexture({{210, 220, 230, 255}});
-    sprite->Draw(0.0f, 0.0f, 0.5f);
-    ExpectColour(WorldPixel(0, 0), (210 + 10) / 2, (220 + 20) / 2, (230 + 30) / 2,
-                 "half over the clear colour");
-}
-
-TEST_F(SpriteDraw, RedTintShowsOnlyTheRedChannel)
-{
-    std::unique_ptr<Sprite> sprite(MakeSprite(100.0f, 100.0f));
-    sprite->m_ptex = RowTexture({{200, 120, 60, 255}});
-    sprite->m_tint = {1.0f, 0.0f, 0.0f, 1.0f};
-    sprite->Draw(0.0f, 0.0f, 1.0f);
-    ExpectColour(WorldPixel(0, 0), 200, 0, 0, "red tint");
+    // World point (x, y) and the colour it must show after the one draw.
+    struct Probe
+    {
+        int x, y;
+        Rgba want;
+    };
+    struct Case
+    {
+        const char* what;
+        Rgba texel;
+        float size, x, y, transparency;
+        SpriteTint tint;
+        std::vector<Probe> probes;
+    };
+    const Rgba clear{10, 20, 30, 255};
+    const SpriteTint none{1.0f, 1.0f, 1.0f, 1.0f};
+    const Case cases[] = {
+        {"opaque at a position shows the texel unchanged, only there",
+         {200, 120, 60, 255}, 100, 150, -100, 1.0f, none,
+         {{150, -100, {200, 120, 60, 255}}, {195, -55, {200, 120, 60, 255}}, {0, 0, clear}, {150, -155, clear}}},
+        {"transparency 0 changes no pixel",
+         {250, 250, 250, 255}, 200, 0, 0, 0.0f, none,
+         {{-99, -99, clear}, {0, -99, clear}, {99, -99, clear}, {-99, 0, clear}, {0, 0, clear},
+          {99, 0, clear}, {-99, 99, clear}, {0, 99, clear}, {99, 99, clear}}},
+        {"transparency 0.5 blends halfway with what is below",
+         {210, 220, 230, 255}, 100, 0, 0, 0.5f, none,
+         {{0, 0, {(210 + 10) / 2, (220 + 20) / 2, (230 + 30) / 2, 255}}}},
+        {"a red tint shows only the red channel",
+         {200, 120, 60, 255}, 100, 0, 0, 1.0f, {1.0f, 0.0f, 0.0f, 1.0f},
+         {{0, 0, {200, 0, 0, 255}}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        glClear(GL_COLOR_BUFFER_BIT);
+        std::unique_ptr<Sprite> sprite(MakeSprite(c.size, c.size));
+        sprite->m_ptex = RowTexture({c.texel});
+        sprite->m_tint = c.tint;
+        sprite->Draw(c.x, c.y, c.transparency);
+        for (const Probe& p : c.probes)
+        {
+            SCOPED_TRACE(testing::Message() << "world point " << p.x << ", " << p.y);
+            ExpectColour(WorldPixel(p.x, p.y), p.want[0], p.want[1], p.want[2], c.what);
+        }
+    }
 }
 
 TEST_F(SpriteDraw, OffsetHalfOnHalfWidthSpriteShowsRightHalf)
