@@ -189,18 +189,20 @@ TEST(Sprites, FramesSitInsideTheirRowWindows)
     }
 }
 
-// The battery fill slides by its u offset: the full half is the same in every column (only its end
-// moves) and differs from the empty half.
+// The battery fill slides by its u offset: each half is the same in every column (only the end of the
+// charge moves), apart from the few columns at the end of the charge where the full half brightens and
+// the empty half catches its glow; the two halves differ.
 TEST(Sprites, BatteryFillIsUniformAlongItsSlide)
 {
     const Picture pic = Load("batteryFill.png");
     ASSERT_GT(pic.width, 0);
     const int half = pic.width / 2;
-    for (int x = 1; x < half; ++x)
+    const int end = 3; // columns of the charge's end on either side of the middle
+    for (int x = 1; x < half - end; ++x)
         ASSERT_TRUE(pic.SameColumns(0, x)) << "full half varies at column " << x;
-    for (int x = half + 1; x < pic.width; ++x)
-        ASSERT_TRUE(pic.SameColumns(half, x)) << "empty half varies at column " << x;
-    EXPECT_FALSE(pic.SameColumns(0, half));
+    for (int x = half + end + 1; x < pic.width; ++x)
+        ASSERT_TRUE(pic.SameColumns(half + end, x)) << "empty half varies at column " << x;
+    EXPECT_FALSE(pic.SameColumns(0, half + end));
 }
 
 // Both masks keep a dim halo around the player out to this many world units; beyond it they are opaque.
