@@ -3,8 +3,9 @@
 # skipped with a click, Options, the volume knob dragged, full screen off and on, Close, Play, level 1
 # after its fade-in, the light switched on and aimed, a walk through the start room's door, Escape,
 # Resume, Escape, the main-menu button, Exit, Yes; the program must end with status 0. What happened is
-# checked from the frame trace and from screenshots of every tenth frame.
-#   window_check.sh GLOAMFELL
+# checked from the frame trace and from screenshots of every tenth frame (measured by SHOT_MEAN,
+# tests/e2e/shot_mean.cpp).
+#   window_check.sh GLOAMFELL SHOT_MEAN
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
@@ -12,6 +13,7 @@ if [ -z "${DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
 fi
 game=$1
+shot_mean=$2
 work=$(mktemp -d)
 pid=
 cleanup() {
@@ -129,7 +131,7 @@ pid=
 [ "$status" -eq 0 ] || { cat "$work/out"; qx_fail "the program ended with status $status"; }
 
 # ---- What the screenshots show ----
-mean() { convert "$1" -crop "$2" +repage -colorspace Gray -format "%[fx:mean]" info:; }
+mean() { "$shot_mean" "$1" "$2"; }
 shot() { printf '%s/frame_%06d.png' "$work" "$1"; }
 # Newest captured frame whose trace line matches the pattern (-v: the oldest).
 captured() {
