@@ -7,7 +7,9 @@
 
 #include <GL/glew.h>
 
+#include <array>
 #include <cstdio>
+#include <map>
 #include <string>
 
 namespace
@@ -16,6 +18,27 @@ constexpr int kBoldWeight = 700;
 constexpr int kLightWeight = 100;
 // Text is formatted into a buffer of this size, so at most one less is drawn.
 constexpr int kTextBuffer = 256;
+
+// The advance of every glyph of each font made here, by its list base, for measuring text; an entry lives
+// from QXGfxCreateFont to QXGfxDestroyFont.
+std::map<unsigned int, std::array<float, QXFontGlyphCount>>& Advances()
+{
+    static std::map<unsigned int, std::array<float, QXFontGlyphCount>> advances;
+    return advances;
+}
+
+// The characters of text QXGfxPrint draws: of the first 255, those with a glyph. Returns their count.
+int DrawnCharacters(const char* text, unsigned char (&buffer)[kTextBuffer])
+{
+    int length = 0;
+    for (int i = 0; i < kTextBuffer - 1 && text[i]; ++i)
+    {
+        const unsigned char code = static_cast<unsigned char>(text[i]);
+        if (code >= QXFontFirstChar && code < QXFontFirstChar + QXFontGlyphCount)
+            buffer[length++] = code;
+    }
+    return length;
+}
 
 bool AnchorTooFarOut(int x, int y)
 {
@@ -80,6 +103,9 @@ unsigned int QXGfxCreateFont(const char* faceName, int height, unsigned char bol
         return base;
     }
     // Glyph rows are packed byte by byte, bottom row first, high bit leftmost.
+    std::array<float, QXFontGlyphCount>& advances = Advances()[base];
+    for (int i = 0; i < QXFontGlyphCount; ++i)
+        advances[i] = font.glyphs[i].advance;
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
@@ -101,8 +127,23 @@ unsigned int QXGfxCreateFont(const char* faceName, int height, unsigned char bol
 
 void QXGfxDestroyFont(unsigned int base)
 {
-    if (base != 0)
-        glDeleteLists(base, QXFontGlyphCount);
+    if (base == 0)
+        return;
+    glDeleteLists(base, QXFontGlyphCount);
+    Advances().erase(base);
+}
+
+float QXGfxTextWidth(unsigned int base, const char* text)
+{
+    const auto font = Advances().find(base);
+    if (!text || font == Advances().end())
+        return 0.0f;
+    unsigned char buffer[kTextBuffer];
+    const int length = DrawnCharacters(text, buffer);
+    float width = 0.0f;
+    for (int i = 0; i < length; ++i)
+        width += font->second[buffer[i] - QXFontFirstChar];
+    return width;
 }
 
 void QXGfxPrint(unsigned int base, const char* text, int x, int y, float red, float green, float blue)
@@ -116,13 +157,7 @@ void QXGfxPrint(unsigned int base, const char* text, int x, int y, float red, fl
     // Copied, not formatted: there are no values for conversions. Of the first 255 characters only those
     // with a glyph are kept, since any other byte would name a list outside this font (maybe another's).
     unsigned char buffer[kTextBuffer];
-    int length = 0;
-    for (int i = 0; i < kTextBuffer - 1 && text[i]; ++i)
-    {
-        const unsigned char code = static_cast<unsigned char>(text[i]);
-        if (code >= QXFontFirstChar && code < QXFontFirstChar + QXFontGlyphCount)
-            buffer[length++] = code;
-    }
+    const int length = DrawnCharacters(text, buffer);
     if (base != 0 && length > 0)
     {
         glPushAttrib(GL_LIST_BIT);

@@ -2,7 +2,7 @@
 // font_raster.h), and a string is drawn at a world position by calling those lists at a raster position
 // that goes through the program of the current render mode, coloured through its blend colour. Depends
 // on graphics.h (window size, render state), camera.h (camera, view), the system layer's full-screen
-// scale factors, font_raster.h and GLEW/OpenGL. Nothing in the game calls it.
+// scale factors, font_raster.h and GLEW/OpenGL. The menu prints its notice line with it.
 //
 // The caller owns the lists QXGfxCreateFont reserves and gives them back once with QXGfxDestroyFont.
 // Needs the rendering context; single-threaded.
@@ -17,6 +17,11 @@ unsigned int QXGfxCreateFont(const char* faceName, int height, unsigned char bol
 
 /// Deletes the 96 lists from base on; 0 is ignored.
 void QXGfxDestroyFont(unsigned int base);
+
+/// Window pixels QXGfxPrint would move the raster position right while drawing text in the font made at
+/// base: the sum of the advances of the characters it draws. 0 for a null text, a font this module did
+/// not make (or has destroyed) and a font whose face could not be rendered.
+float QXGfxTextWidth(unsigned int base, const char* text);
 
 /// Draws up to 255 characters of text (copied as it stands, '%' included) with its baseline starting at
 /// world point (x, y), colour channels 0..1 (times the current program's tint). Anchors left of or below

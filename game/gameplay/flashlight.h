@@ -1,5 +1,6 @@
 // Flashlight: the darkness mask over the room and the light's cone. One huge textured quad centred on
-// the player and turned towards the cursor: black with a transparent cone when on, plain black when off.
+// the player and turned towards the cursor: black with a transparent cone when on, black when off, both
+// with a dim halo round the player that shows where they stand (seen only: what is lit is the cone's test).
 // Five levels, from a wide short cone to a narrow long one; the light drains the player's battery, slows
 // and reddens the enemies it falls on and charges light switches.
 // Depends on input (mouse button, Q, E, cursor), the graphics layer (meshes, textures, render state,

@@ -9,6 +9,7 @@
 #include "game/gameplay/projectiles.h"
 #include "game/gameplay/traps_switches.h"
 #include "game/level/minimap.h"
+#include "game/menu/menu_notice.h"
 #include "game/objects/enemy.h"
 #include "game/objects/item.h"
 #include "game/objects/player.h"
@@ -100,7 +101,9 @@ void LevelOne::Load()
 
 void LevelOne::RefuseLevel()
 {
-    // The loop still calls Initialize, which leaves a refused level alone, and then runs no frame.
+    // The loop still calls Initialize, which leaves a refused level alone, and then runs no frame. The
+    // menu shows the console line's reason when it comes back.
+    MenuNoticePost(m_levelFault);
     gNextState = Menu;
 }
 

@@ -1,8 +1,10 @@
 // The menu's object table and lifecycle: Load (sound system, full screen, objects), CreateObjects (the
 // sixteen objects at their indices), Initialize (fade mode, positions, music and the paused click), Free
-// and Unload (every object, then the sound system).
+// and Unload (every object, then the sound system); the notice of a refused level opens and closes with
+// the menu.
 #include "game/level.h"
 #include "game/menu/menu.h"
+#include "game/menu/menu_notice.h"
 
 #include "engine/audio/audio.h"
 #include "engine/graphics/camera.h"
@@ -98,6 +100,7 @@ void Level::Load()
     // Every visit to the menu starts full screen; the button's own choice (m_fullScreen) is kept.
     QXToggleFullScreen(true);
     CreateObjects();
+    MenuNoticeOpen();
 }
 
 void Level::CreateObjects()
@@ -154,6 +157,7 @@ void Level::Free()
 
 void Level::Unload()
 {
+    MenuNoticeClose();
     DestroyObjects();
     CloseSoundSystem();
 }

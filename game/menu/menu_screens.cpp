@@ -1,8 +1,10 @@
 // The menu's frames: HandleInput acts on the object the previous Update found under the mouse (a click,
 // Enter, Space or Escape), Update finds the hovered object, highlights it and applies the volume, Draw
-// runs the splash and the fades. Screens change only by showing and hiding objects of the table.
+// runs the splash and the fades, then the notice of a refused level. Screens change only by showing and
+// hiding objects of the table.
 #include "game/level.h"
 #include "game/menu/menu.h"
+#include "game/menu/menu_notice.h"
 
 #include "game/game_state.h"
 #include "game/objects/game_object.h"
@@ -269,4 +271,6 @@ void Level::Draw()
             break;
         }
     }
+    // A refused level's reason, over everything, for its few seconds.
+    MenuNoticeDraw();
 }

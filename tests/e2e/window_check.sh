@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The real program in a real window, driven by X events (xdotool) on a 1920 by 1080 screen. Clicks and
 # key presses are instant (press and release at once, as a touchpad tap or a fast typist makes them); only
-# the knob drag and the walk hold a button or key. The splash skipped with a click, Options, the volume knob dragged, full screen off and on, Close, Play, level 1
-# after its fade-in, the light switched on and aimed, a walk through the start room's door, Escape,
+# the knob drag and the walk hold a button or key. The splash skipped with a click, Options, the volume
+# knob dragged, full screen off and on, Close, Play, level 1 after its fade-in, the light switched on and aimed, a walk through the start room's door, Escape,
 # Resume, Escape, the main-menu button, Exit, Yes; the program must end with status 0. What happened is
-# checked from the frame trace and from screenshots of every tenth frame.
-#   window_check.sh GLOAMFELL PNG_MEAN    (PNG_MEAN: the gloamfell_png_mean helper of the same build)
+# checked from the frame trace and from screenshots of every tenth frame (measured by SHOT_MEAN,
+# tests/e2e/shot_mean.cpp).
+#   window_check.sh GLOAMFELL SHOT_MEAN
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
@@ -13,7 +14,7 @@ if [ -z "${DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
 fi
 game=$1
-png_mean=$2
+shot_mean=$2
 work=$(mktemp -d)
 pid=
 cleanup() {
@@ -127,7 +128,7 @@ pid=
 [ "$status" -eq 0 ] || { cat "$work/out"; qx_fail "the program ended with status $status"; }
 
 # ---- What the screenshots show ----
-mean() { "$png_mean" "$1" "$2"; }
+mean() { "$shot_mean" "$1" "$2"; }
 shot() { printf '%s/frame_%06d.png' "$work" "$1"; }
 # Newest captured frame whose trace line matches the pattern (-v: the oldest).
 captured() {

@@ -6,20 +6,41 @@
 namespace
 {
 // The battery charge: the left half is the full fill, the right half the empty glass. The sprite shows
-// one half's width and its offset slides from 0 (full) to 0.5 (empty), so the fill is the same in every
-// column and only its end moves.
+// one half's width and its offset slides from 0 (full) to 0.5 (empty), so each half is the same in every
+// column except at the fill's end: a bright meniscus on the last columns of the charge and the shadow it
+// throws into the glass, which move with the charge. Of the 22 rows the frame's window shows 2 to 19.
+constexpr int kFillW = 190, kFillH = 22, kFillHalf = kFillW / 2, kFillEnd = 3;
+
 Image BatteryFill()
 {
-    Image img(190, 22);
-    const Rgba rows[22] = {
-        pal::Glow,       pal::Glow,      pal::AmberLight, pal::AmberLight, pal::AmberLight, pal::AmberLight,
-        pal::AmberLight, pal::Amber,     pal::Amber,      pal::Amber,      pal::Amber,      pal::Amber,
-        pal::Amber,      pal::Amber,     pal::Amber,      pal::Amber,      pal::Amber,      pal::AmberDeep,
-        pal::AmberDeep,  pal::AmberDeep, pal::AmberDeep,  pal::AmberDeep};
-    for (int y = 0; y < 22; ++y)
+    Image img(kFillW, kFillH);
+    // The charge, lit from above like a glass tube: a rim, a shine, the glowing core, a deep bottom.
+    const Rgba full[kFillH] = {
+        pal::AmberDeep,  pal::AmberDeep,  pal::AmberDeep, pal::Glow,       pal::Glow,      pal::AmberLight,
+        pal::AmberLight, pal::AmberLight, pal::Amber,     pal::AmberLight, pal::Amber,     pal::Amber,
+        pal::Amber,      pal::Amber,      pal::Amber,     pal::Amber,      pal::AmberDeep, pal::Amber,
+        pal::AmberDeep,  pal::AmberDeep,  pal::BloodDeep, pal::BloodDeep};
+    for (int y = 0; y < kFillH; ++y)
     {
-        FillRect(img, 0, y, 95, 1, rows[y]);
-        FillRect(img, 95, y, 95, 1, WithAlpha(y < 3 ? pal::Slate : pal::Ink, 210));
+        FillRect(img, 0, y, kFillHalf - kFillEnd, 1, full[y]);
+        // The meniscus: the end of the charge brightens towards its edge.
+        for (int e = 0; e < kFillEnd; ++e)
+            img.Set(kFillHalf - kFillEnd + e, y, Mix(full[y], pal::Glow, 0.25f + 0.2f * e));
+    }
+    // The empty glass: dark, a cold reflection along its top, a little amber dregs at the bottom.
+    for (int y = 0; y < kFillH; ++y)
+    {
+        Rgba glass = WithAlpha(pal::Ink, 215);
+        if (y == 3)
+            glass = WithAlpha(pal::Slate, 220);
+        else if (y == 4)
+            glass = WithAlpha(Mix(pal::Slate, pal::Ink, 0.5f), 215);
+        else if (y >= 17 && y <= 19)
+            glass = WithAlpha(Mix(pal::Ink, pal::AmberDeep, 0.2f + 0.1f * (y - 17)), 220);
+        FillRect(img, kFillHalf, y, kFillHalf, 1, glass);
+        // Just past the end of the charge the glass still catches some of its glow.
+        for (int e = 0; e < kFillEnd; ++e)
+            img.Set(kFillHalf + e, y, WithAlpha(Mix(glass, pal::AmberDeep, 0.45f - 0.15f * e), 225));
     }
     return img;
 }

@@ -277,14 +277,51 @@ Image CloseButton()
 
 // ---- Full screens ----------------------------------------------------------------------------------
 
+// Drawn over the level at the camera: the room dimmed, a warm light rising from the middle where the
+// stairs lead down, a riveted banner with the heading, and an ornament under the line of text.
 Image WinScreen()
 {
     Image img(800, 600, WithAlpha(pal::Void, 150));
-    FillRect(img, 0, 210, 800, 180, WithAlpha(pal::Void, 90));
-    FillRect(img, 0, 210, 800, 2, WithAlpha(pal::Amber, 200));
-    FillRect(img, 0, 388, 800, 2, WithAlpha(pal::Amber, 200));
-    Heading(img, 400, 300, "Level cleared", 30, 2, pal::Glow, pal::Amber, WithAlpha(pal::Amber, 90));
-    DrawText(img, 400, 350, "The stairs lead further down...", Label(18, pal::Bone), Align::Centre);
+    Vignette(img, 0.7f);
+    // The glow from below, in a few soft bands (a small palette).
+    for (int band = 5; band >= 1; --band)
+        FillEllipse(img, 400, 300, 60.0f + band * 55.0f, 40.0f + band * 32.0f, WithAlpha(pal::AmberDeep, 9));
+    // The banner: a dark plate across the screen with a two-tone amber rim and rivets.
+    const int top = 165, h = 260;
+    FillRect(img, 0, top, 800, h, WithAlpha(pal::Ink, 120));
+    VGradient(img, 0, top + 4, 800, h - 8, WithAlpha(pal::Dusk, 90), WithAlpha(pal::Void, 110));
+    for (int edge : {top, top + h - 4})
+    {
+        FillRect(img, 0, edge, 800, 1, pal::Ink);
+        FillRect(img, 0, edge + 1, 800, 1, pal::Amber);
+        FillRect(img, 0, edge + 2, 800, 1, pal::AmberDeep);
+        FillRect(img, 0, edge + 3, 800, 1, pal::Ink);
+        for (int x = 24; x < 800; x += 96)
+        {
+            FillRect(img, x, edge + 1, 3, 2, pal::AmberLight);
+            img.Set(x + 2, edge + 2, pal::AmberDeep);
+        }
+    }
+    // The stairs above the heading, as they lie in the room.
+    Image stairs = Scaled(StairsArt(), 2);
+    Outline(stairs, WithAlpha(pal::Void, 200));
+    Blit(img, stairs, 400 - stairs.Width() / 2, top + 14);
+    Heading(img, 400, 318, "Level cleared", 30, 2, pal::Glow, pal::Amber, WithAlpha(pal::Amber, 90));
+    // An ornament: two tapering lines and a diamond between them.
+    const int oy = 334;
+    for (int i = 0; i < 120; ++i)
+    {
+        const Rgba c = WithAlpha(pal::Amber, 220 - i * 180 / 120);
+        img.Blend(388 - i, oy, c);
+        img.Blend(412 + i, oy, c);
+    }
+    for (int d = 0; d <= 4; ++d)
+    {
+        FillRect(img, 400 - d, oy - 4 + d, 2 * d + 1, 1, d == 0 ? pal::Glow : pal::Amber);
+        FillRect(img, 400 - d, oy + 4 - d, 2 * d + 1, 1, pal::AmberDeep);
+    }
+    img.Set(400, oy, pal::Glow);
+    DrawText(img, 400, 372, "The stairs lead further down...", Label(18, pal::Bone), Align::Centre);
     return img;
 }
 

@@ -190,32 +190,78 @@ Image WallBlock()
 
 Image StairsArt()
 {
+    Rng rng(0x5eed0057);
     Image art(35, 35);
+    // A stone rim round the shaft, laid in blocks like the walls: lit from the upper left.
     Bevel(art, 0, 0, 35, 35, pal::StoneLight, pal::Dust, pal::StoneDark);
-    StrokeRect(art, 0, 0, 35, 35, pal::Ink);
-    // Steps going down and away into the dark: each lower one darker and narrower.
+    for (int i = 0; i < 35; i += 7)
+    {
+        for (int k = 1; k < 3; ++k)
+        {
+            art.Set(i, k, pal::StoneDeep);
+            art.Set(i, 34 - k, pal::StoneDeep);
+            art.Set(k, i, pal::StoneDeep);
+            art.Set(34 - k, i, pal::StoneDeep);
+        }
+    }
+    for (int n = 0; n < 24; ++n)
+    {
+        const int x = rng.Range(1, 33), y = rng.Range(1, 33);
+        if (x < 3 || x > 31 || y < 3 || y > 31)
+            art.Set(x, y, rng.Unit() < 0.5f ? pal::StonePale : pal::Stone);
+    }
+    // The shaft: steps going down and away, each lower one narrower and deeper in the dark. Every tread
+    // is a row of worn slabs with a lit nose and the shadow of the step above falling across it.
+    FillRect(art, 3, 3, 29, 29, pal::Void);
     const int steps = 6;
     for (int i = 0; i < steps; ++i)
     {
-        const float t = float(i) / float(steps);
+        const float dark = float(i) / float(steps - 1);
         const int inset = 3 + i;
-        const int y = 29 - i * 4;
-        const Rgba face = Mix(pal::StonePale, pal::Void, t * 0.95f);
-        FillRect(art, inset, y - 4, 35 - 2 * inset, 4, face);
-        FillRect(art, inset, y - 4, 35 - 2 * inset, 1, Mix(pal::Dust, pal::Void, t * 0.9f));
-        FillRect(art, inset, y - 1, 35 - 2 * inset, 1, Mix(pal::StoneDark, pal::Void, t));
+        const int w = 35 - 2 * inset;
+        const int y = 27 - i * 4; // top row of the tread
+        const Rgba face = Mix(pal::StoneLight, pal::Void, dark * 0.85f);
+        const Rgba nose = Mix(pal::Dust, pal::Void, dark * 0.8f);
+        const Rgba riser = Mix(pal::StoneDeep, pal::Void, dark * 0.9f);
+        FillRect(art, inset, y, w, 4, face);
+        for (int x = inset; x < inset + w; ++x)
+        {
+            // Slab joints and wear, seeded so each tread differs.
+            const float k = 0.85f + 0.3f * rng.Unit();
+            art.Set(x, y + 1, Shade(face, k));
+            art.Set(x, y + 2, Shade(face, 0.8f + 0.2f * rng.Unit()));
+        }
+        for (int x = inset + 2 + rng.Range(0, 3); x < inset + w - 1; x += 6 + rng.Range(0, 2))
+            FillRect(art, x, y + 1, 1, 2, Mix(riser, face, 0.3f));
+        FillRect(art, inset, y, w, 1, nose);
+        FillRect(art, inset, y + 3, w, 1, riser);
+        // The step above throws its shadow onto the back of this tread.
+        art.Blend(inset, y + 1, WithAlpha(pal::Void, 90));
+        art.Blend(inset + w - 1, y + 1, WithAlpha(pal::Void, 140));
     }
-    FillRect(art, 9, 3, 17, 3, pal::Void);
-    // Side walls of the shaft.
-    for (int i = 0; i < 26; ++i)
+    // Side walls of the shaft, in courses, sinking into the dark with the steps.
+    for (int y = 3; y < 31; ++y)
     {
-        const int y = 3 + i;
-        const int inset = 3 + std::max(0, (29 - y) / 4);
-        FillRect(art, 3, y, inset - 3, 1, pal::StoneDeep);
-        FillRect(art, 35 - inset, y, inset - 3, 1, pal::StoneDeep);
+        const int inset = 3 + std::max(0, std::min(5, (30 - y) / 4));
+        const float dark = std::min(1.0f, float(31 - y) / 26.0f);
+        const Rgba wall = Mix(pal::StoneDark, pal::Void, dark * 0.8f);
+        for (int x = 3; x < inset; ++x)
+        {
+            const bool joint = (y % 3 == 0) || ((x + y / 3) % 4 == 0);
+            art.Set(x, y, joint ? Mix(pal::StoneDeep, pal::Void, dark) : wall);
+            art.Set(34 - x, y, joint ? Mix(pal::StoneDeep, pal::Void, dark) : Shade(wall, 0.75f));
+        }
     }
+    // The near lip: the top step, fully lit, with a worn edge.
     FillRect(art, 3, 29, 29, 3, pal::StonePale);
     FillRect(art, 3, 29, 29, 1, pal::Dust);
+    FillRect(art, 3, 31, 29, 1, pal::Stone);
+    for (int n = 0; n < 6; ++n)
+        art.Set(rng.Range(4, 30), 30, pal::StoneLight);
+    // A faint warm glow rising from the bottom of the shaft, the way on.
+    FillRect(art, 10, 3, 15, 3, WithAlpha(pal::AmberDeep, 40));
+    FillRect(art, 13, 4, 9, 1, WithAlpha(pal::Amber, 40));
+    StrokeRect(art, 0, 0, 35, 35, pal::Ink);
     return art;
 }
 
@@ -362,17 +408,25 @@ namespace
 {
 Image Projectile()
 {
+    // A glob of acid: a soft glow round it, an inked outline, dark on the lower right and lit on the upper
+    // left, a bubble or two inside and droplets flung off.
+    Image body(20, 20);
+    FillEllipse(body, 10, 10, 4.6f, 4.4f, pal::AcidDark);
+    FillEllipse(body, 9.6f, 9.6f, 3.8f, 3.6f, pal::Acid);
+    FillEllipse(body, 8.8f, 8.8f, 2.0f, 1.8f, pal::AcidLight);
+    body.Set(8, 8, pal::Glow);
+    body.Set(11, 12, pal::AcidDark);
+    body.Set(12, 10, Mix(pal::Acid, pal::AcidDark, 0.5f));
+    body.Set(10, 13, Shade(pal::AcidDark, 0.7f));
+    Outline(body, pal::Ink);
     Image art(20, 20);
-    FillEllipse(art, 10, 10, 8, 8, WithAlpha(pal::Acid, 40));
-    FillEllipse(art, 10, 10, 6, 6, WithAlpha(pal::Acid, 70));
-    FillEllipse(art, 10, 10, 4.4f, 4.4f, pal::AcidDark);
-    FillEllipse(art, 10, 10, 3.4f, 3.4f, pal::Acid);
-    FillEllipse(art, 9, 9, 1.6f, 1.6f, pal::AcidLight);
-    art.Set(8, 8, pal::Glow);
-    // Droplets flung off the glob.
-    art.Set(4, 12, pal::Acid);
-    art.Set(15, 6, pal::Acid);
-    art.Set(14, 15, pal::AcidDark);
+    FillEllipse(art, 10, 10, 9, 9, WithAlpha(pal::Acid, 30));
+    FillEllipse(art, 10, 10, 7, 7, WithAlpha(pal::Acid, 50));
+    FillEllipse(art, 11, 11, 5.5f, 5.5f, WithAlpha(pal::BruiseDeep, 90));
+    Blit(art, body, 0, 0);
+    art.Set(3, 12, pal::Acid);
+    art.Set(16, 5, pal::AcidLight);
+    art.Set(15, 16, WithAlpha(pal::AcidDark, 220));
     return Scaled(art, 2);
 }
 } // namespace

@@ -146,8 +146,27 @@ TEST_F(TextTest, OnlyTheFirst255CharactersWithGlyphsAdvance)
     {
         SCOPED_TRACE(c.label);
         EXPECT_NEAR(PrintAndTrace(mono_, c.text.c_str(), 0, 0)[0] - start, c.glyphs * advance, 0.01f);
+        EXPECT_NEAR(QXGfxTextWidth(mono_, c.text.c_str()), c.glyphs * advance, 0.01f) << "measured";
     }
     EXPECT_EQ(PrintAndTrace(mono_, nullptr, 0, 0)[0], kSentinel);
+}
+
+// The measured width is how far printing moves the raster position, glyph by glyph in a proportional
+// face too; nothing is measured without a text or a font of this module's.
+TEST_F(TextTest, TextWidthIsHowFarPrintingAdvances)
+{
+    const float start = PrintAndTrace(large_, "", 0, 0)[0];
+    for (const char* text : {"il", "WW", "Level refused: Data\\Levels\\Level_1.txt, line 3"})
+        EXPECT_NEAR(QXGfxTextWidth(large_, text), PrintAndTrace(large_, text, 0, 0)[0] - start, 0.01f)
+            << text;
+    EXPECT_GT(QXGfxTextWidth(large_, "WW"), QXGfxTextWidth(large_, "il"));
+    EXPECT_EQ(QXGfxTextWidth(large_, nullptr), 0.0f);
+    EXPECT_EQ(QXGfxTextWidth(0, "WW"), 0.0f);
+    const unsigned int gone = QXGfxCreateFont("DejaVu Sans", 12, 0, 0);
+    ASSERT_NE(gone, 0u);
+    EXPECT_GT(QXGfxTextWidth(gone, "WW"), 0.0f);
+    QXGfxDestroyFont(gone);
+    EXPECT_EQ(QXGfxTextWidth(gone, "WW"), 0.0f) << "destroyed";
 }
 
 // Returns how many pixels of the block (window pixels, bottom-left origin) have exactly this colour.

@@ -189,22 +189,28 @@ TEST(Sprites, FramesSitInsideTheirRowWindows)
     }
 }
 
-// The battery fill slides by its u offset: the full half is the same in every column (only its end
-// moves) and differs from the empty half.
+// The battery fill slides by its u offset: each half is the same in every column (only the end of the
+// charge moves), apart from the few columns at the end of the charge where the full half brightens and
+// the empty half catches its glow; the two halves differ.
 TEST(Sprites, BatteryFillIsUniformAlongItsSlide)
 {
     const Picture pic = Load("batteryFill.png");
     ASSERT_GT(pic.width, 0);
     const int half = pic.width / 2;
-    for (int x = 1; x < half; ++x)
+    const int end = 3; // columns of the charge's end on either side of the middle
+    for (int x = 1; x < half - end; ++x)
         ASSERT_TRUE(pic.SameColumns(0, x)) << "full half varies at column " << x;
-    for (int x = half + 1; x < pic.width; ++x)
-        ASSERT_TRUE(pic.SameColumns(half, x)) << "empty half varies at column " << x;
-    EXPECT_FALSE(pic.SameColumns(0, half));
+    for (int x = half + end + 1; x < pic.width; ++x)
+        ASSERT_TRUE(pic.SameColumns(half + end, x)) << "empty half varies at column " << x;
+    EXPECT_FALSE(pic.SameColumns(0, half + end));
 }
 
+// Both masks keep a dim halo around the player out to this many world units; beyond it they are opaque.
+constexpr float kHaloReach = 115.0f;
+
 // Each of the five mask frames: the quad spans 2500 world units; along +x the cone is clear up to its
-// reach and dark beyond it, dark just outside its half opening, and a dim glow lies around the centre.
+// reach and dark beyond it, dark just outside its half opening beyond the halo, and the halo around the
+// centre is dim, not dark.
 TEST(Sprites, FlashlightMasksMatchTheLightTable)
 {
     const Picture pic = Load("12345.png");
@@ -232,23 +238,54 @@ TEST(Sprites, FlashlightMasksMatchTheLightTable)
         for (float d = reach + 2 * unitsPerTexel; d < 1200.0f; d += unitsPerTexel)
             ASSERT_EQ(alpha(d, 0), 255) << "level " << k + 1 << ": light beyond reach at " << d;
         const float outside = half + 2.0f * 3.14159265f / 180.0f;
-        for (float d = 50.0f; d < reach; d += unitsPerTexel)
+        for (float d = kHaloReach; d < reach; d += unitsPerTexel)
         {
             ASSERT_EQ(alpha(d, outside), 255) << "level " << k + 1 << ": light above the cone at " << d;
             ASSERT_EQ(alpha(d, -outside), 255) << "level " << k + 1 << ": light below the cone at " << d;
         }
         EXPECT_LE(alpha(0.5f * reach, 0.5f * half), 64) << "level " << k + 1 << ": cone closed inside";
-        // Behind the player: the glow shows the figure, farther back it is dark.
-        EXPECT_LT(alpha(12.0f, 3.14159265f), 200) << "level " << k + 1;
-        EXPECT_EQ(alpha(80.0f, 3.14159265f), 255) << "level " << k + 1;
+        // Beside and behind the player: the halo shows the figure and the floor near it, then it is dark.
+        EXPECT_LT(alpha(12.0f, 3.14159265f), 150) << "level " << k + 1;
+        EXPECT_LT(alpha(60.0f, 3.14159265f), 230) << "level " << k + 1;
+        EXPECT_LT(alpha(60.0f, outside), 230) << "level " << k + 1;
+        EXPECT_EQ(alpha(kHaloReach, 3.14159265f), 255) << "level " << k + 1;
     }
 }
 
-TEST(Sprites, UnlitMaskIsOpaqueBlack)
+// The unlit mask: five identical frames of the lit mask's size (it is drawn at every level's offset),
+// black, holding the same halo the lit masks keep behind the player and opaque beyond it. The halo is
+// seen, not lit: enemies and switches are lit by the cone's test alone.
+TEST(Sprites, UnlitMaskIsTheHaloAloneInFiveIdenticalFrames)
 {
-    const Picture pic = Load("BLACK.png");
-    ASSERT_GT(pic.width, 0);
-    for (size_t i = 0; i < pic.rgba.size(); i += 4)
-        ASSERT_EQ(pic.rgba[i] | pic.rgba[i + 1] | pic.rgba[i + 2] | (255 - pic.rgba[i + 3]), 0)
-            << "pixel " << i / 4;
+    const Picture black = Load("BLACK.png");
+    const Picture lit = Load("12345.png");
+    ASSERT_GT(black.width, 0);
+    ASSERT_EQ(black.width, lit.width);
+    ASSERT_EQ(black.height, lit.height);
+    const int frame = black.height;
+    const float unitsPerTexel = 2500.0f / frame;
+    for (int y = 0; y < frame; ++y)
+        for (int x = 0; x < frame; ++x)
+        {
+            const size_t first = (size_t(y) * black.width + x) * 4;
+            ASSERT_EQ(black.rgba[first] | black.rgba[first + 1] | black.rgba[first + 2], 0) << x << "," << y;
+            for (int k = 1; k < 5; ++k)
+                ASSERT_EQ(black.Alpha(k * frame + x, y), black.Alpha(x, y))
+                    << "frame " << k + 1 << " differs at " << x << "," << y;
+            const float dx = (x + 0.5f - frame * 0.5f) * unitsPerTexel;
+            const float dy = (frame * 0.5f - (y + 0.5f)) * unitsPerTexel;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            if (d >= kHaloReach)
+            {
+                ASSERT_EQ(black.Alpha(x, y), 255) << "light " << d << " units from the player";
+            }
+            // Behind the player, out of the cone's reach at every level, both masks hold the same halo.
+            if (dx < -14.0f)
+            {
+                for (int k = 0; k < 5; ++k)
+                    ASSERT_EQ(lit.Alpha(k * frame + x, y), black.Alpha(x, y))
+                        << "level " << k + 1 << " halo differs at " << dx << "," << dy;
+            }
+        }
+    EXPECT_LT(black.Alpha(frame / 2, frame / 2), 150) << "the player's figure is dimly seen";
 }

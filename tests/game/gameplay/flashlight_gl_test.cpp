@@ -185,7 +185,9 @@ TEST_F(FlashlightTest, LightTestReachAndAngleWithoutWrap)
     };
     light.aim_ = 0.0f;
     EXPECT_FALSE(litAt(50.0f, 0.0f)) << "off lights nothing";
+    EXPECT_FALSE(litAt(10.0f, 180.0f)) << "nor does the halo the player stands in";
     Click(light);
+    EXPECT_FALSE(litAt(10.0f, 180.0f)) << "the halo behind the player lights nothing";
     EXPECT_TRUE(litAt(190.0f, 0.0f));
     EXPECT_FALSE(litAt(191.0f, 0.0f));
     // Half of 122 plus 17 on either side.
@@ -273,34 +275,42 @@ TEST_F(FlashlightLevelTest, BatteryBelowZeroPutsTheLightOutForGood)
 
 TEST_F(FlashlightLevelTest, MaskIsDarkBeyondTheConeTurnedTowardsTheCursor)
 {
-    // What the start room shows 80 units right of and above the player without any mask.
+    // What the start room shows without any mask: 30 units left of the player (inside the halo), and 150
+    // units right of, above and left of them (beyond it).
     GameObject* room = m_level.m_objects[128];
     QXGfxStart();
     room->m_sprite->Draw(0.0f, 0.0f, 1.0f);
-    const int roomRight = Brightness(480, 300);
-    const int roomUp = Brightness(400, 380);
+    const int roomNear = Brightness(370, 300);
+    const int roomRight = Brightness(550, 300);
+    const int roomUp = Brightness(400, 450);
     // The floor is dark but never black.
+    ASSERT_GT(roomNear, 30);
     ASSERT_GT(roomRight, 30);
     ASSERT_GT(roomUp, 30);
 
+    // Light off: the halo alone, dim near the player, dark beyond it.
     CursorAtWorld(200.0f, 0.0f);
     Keys({});
     Frame();
-    EXPECT_EQ(Brightness(480, 300), 0) << "light off: all dark";
+    EXPECT_GT(Brightness(370, 300), 0) << "light off: the floor beside the player dimly seen";
+    EXPECT_LT(Brightness(370, 300), roomNear * 3 / 4);
+    EXPECT_EQ(Brightness(550, 300), 0) << "light off: dark beyond the halo";
+    const int haloOff = Brightness(370, 300);
 
     Keys({kLButton});
     Frame();
-    EXPECT_GT(Brightness(480, 300), roomRight * 3 / 4) << "in the cone";
-    EXPECT_EQ(Brightness(320, 300), 0) << "behind the player";
-    EXPECT_EQ(Brightness(400, 380), 0) << "beside the cone";
+    EXPECT_GT(Brightness(550, 300), roomRight * 3 / 4) << "in the cone";
+    EXPECT_EQ(Brightness(250, 300), 0) << "behind the player";
+    EXPECT_EQ(Brightness(400, 450), 0) << "beside the cone";
+    EXPECT_EQ(Brightness(370, 300), haloOff) << "the same halo behind the player, light on or off";
 
     // Turned counter-clockwise by 90 degrees: the cone now points up the screen.
     CursorAtWorld(0.0f, 200.0f);
     Keys({});
     Frame();
-    EXPECT_GT(Brightness(400, 380), roomUp * 3 / 4);
-    EXPECT_EQ(Brightness(480, 300), 0);
-    EXPECT_EQ(Brightness(400, 220), 0);
+    EXPECT_GT(Brightness(400, 450), roomUp * 3 / 4);
+    EXPECT_EQ(Brightness(550, 300), 0);
+    EXPECT_EQ(Brightness(400, 150), 0);
 }
 } // namespace
 } // namespace gameplay_test

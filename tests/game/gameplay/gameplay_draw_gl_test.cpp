@@ -37,14 +37,15 @@ TEST_F(GameplayDrawTest, DuringTheFadeInTheRoomIsSeenWithoutDarkness)
     Keys({});
     Frame();
     ASSERT_EQ(gFadeMode, FadeIn);
-    const auto room = QXTestReadPixel(480, 300);
+    const auto room = QXTestReadPixel(560, 300);
     EXPECT_GT(room[0] + room[1] + room[2], 15) << "covered by the mask";
     EXPECT_FALSE(Orange(45, 45)) << "battery drawn";
 
     RunUntilShown();
     Keys({});
     Frame();
-    const auto dark = QXTestReadPixel(480, 300);
+    // Beyond the halo that stays around the player.
+    const auto dark = QXTestReadPixel(560, 300);
     EXPECT_EQ(dark[0] + dark[1] + dark[2], 0) << "the light is off once shown";
 }
 

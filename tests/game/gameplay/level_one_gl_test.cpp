@@ -7,6 +7,7 @@
 #include "game/gameplay/flashlight.h"
 #include "game/gameplay/gameplay_trace.h"
 #include "game/level/minimap.h"
+#include "game/menu/menu_notice.h"
 #include "game/objects/item.h"
 #include "game/objects/player.h"
 #include "game/objects/projectile.h"
@@ -165,6 +166,7 @@ TEST_F(LevelOneTest, RefusedLevelGoesBackToTheMenuBeforeAnyFrame)
     WriteLevel(1, "2 2\n4 0\n7 0\n", kHurdles);
     Enter(Level1);
     EXPECT_TRUE(m_level.LevelRefused());
+    EXPECT_EQ(MenuNoticeText(), m_level.m_levelFault) << "the console line, for the menu to show";
     // The loop runs frames only while the two are equal: none runs.
     EXPECT_EQ(gNextState, Menu);
     EXPECT_NE(gNextState, gCurrentState);

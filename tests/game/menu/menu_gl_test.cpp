@@ -4,6 +4,7 @@
 // volume knob, options, full screen, the exit confirmation, the click sound and the return from a level.
 // Positions are world units (camera at the origin); pixel checks read the back buffer after Draw.
 #include "game/menu/menu.h"
+#include "game/menu/menu_notice.h"
 
 #include "engine/audio/audio.h"
 #include "engine/graphics/graphics.h"
@@ -173,6 +174,22 @@ class MenuTest : public ::testing::Test
         auto rgba = QXTestReadPixel(static_cast<int>((p.x + 400.0f) * gQXScaleX),
                                     static_cast<int>((p.y + 300.0f) * gQXScaleY));
         return std::max({rgba[0], rgba[1], rgba[2]});
+    }
+
+    // Pixels of bone-white text (every channel above 170) in the world band x -300..300, y y0..y1.
+    int TextPixels(float y0, float y1)
+    {
+        const int x = static_cast<int>(100.0f * gQXScaleX), w = static_cast<int>(600.0f * gQXScaleX);
+        const int y = static_cast<int>((y0 + 300.0f) * gQXScaleY);
+        const int h = static_cast<int>((y1 - y0) * gQXScaleY);
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        int count = 0;
+        for (std::size_t i = 0; i < rgba.size(); i += 4)
+            count += rgba[i] > 170 && rgba[i + 1] > 170 && rgba[i + 2] > 170;
+        return count;
     }
 
     Level m_menu;
@@ -617,5 +634,51 @@ TEST_F(MenuTest, ReturningFromALevelFadesInWithoutSplashAndSwitchesToFullScreen)
         Frame({}, kNowhere);
     EXPECT_EQ(gFadeMode, Shown);
     EXPECT_NEAR(gVolume, 0.5f, 1e-6f) << "no splash: the volume is kept";
+}
+// A refused level's reason is posted before the menu comes back: a band across the bottom of the screen
+// shows it from the first frame after the level (fade-in included) for the notice's frames, then the
+// screen is as before. A line too wide for the screen runs on in a second row; leaving the menu early
+// ends the notice.
+TEST_F(MenuTest, ARefusedLevelsReasonShowsAtTheBottomForAFewSeconds)
+{
+    ToMainMenu();
+    Frame({}, kNowhere);
+    const int bottomRowBefore = TextPixels(-300, -276), secondRowBefore = TextPixels(-270, -250);
+    Leave();
+
+    const std::string reason =
+        "Level refused: Data\\Levels\\Level_1.txt, line 3: the cell at row 2, column 1 has code 7";
+    MenuNoticePost(reason);
+    EXPECT_EQ(MenuNoticeText(), reason);
+    Enter(FadeIn);
+    Frame({}, kNowhere);
+    EXPECT_GT(TextPixels(-300, -276), bottomRowBefore + 200) << "shown during the fade-in";
+    EXPECT_LE(TextPixels(-270, -250), secondRowBefore) << "one row";
+    for (int i = 1; i < kMenuNoticeFrames / 2; ++i)
+        Frame({}, kNowhere);
+    EXPECT_GT(TextPixels(-300, -276), bottomRowBefore + 200) << "still there after half its time";
+    for (int i = kMenuNoticeFrames / 2; i < kMenuNoticeFrames - 1; ++i)
+        Frame({}, kNowhere);
+    EXPECT_EQ(MenuNoticeText(), reason);
+    Frame({}, kNowhere);
+    EXPECT_EQ(MenuNoticeText(), "") << "ended after " << kMenuNoticeFrames << " frames";
+    Frame({}, kNowhere);
+    EXPECT_EQ(TextPixels(-300, -276), bottomRowBefore);
+
+    // Too wide for one row: the words run on; leaving the menu ends the notice.
+    Leave();
+    std::string wide = "Level refused:";
+    for (int i = 0; i < 30; ++i)
+        wide += " word" + std::to_string(i);
+    MenuNoticePost(wide);
+    Enter(FadeIn);
+    Frame({}, kNowhere);
+    EXPECT_GT(TextPixels(-300, -276), bottomRowBefore + 200);
+    EXPECT_GT(TextPixels(-270, -250), secondRowBefore + 200) << "a second row";
+    Leave();
+    EXPECT_EQ(MenuNoticeText(), "");
+    Enter(FadeIn);
+    Frame({}, kNowhere);
+    EXPECT_LE(TextPixels(-270, -250), secondRowBefore) << "not shown again";
 }
 } // namespace
