@@ -84,6 +84,7 @@ int QXSysInit(void* instance, int show, int width, int height, int console, unsi
     if (show)
         SDL_ShowWindow(gQXWindowHandle);
     gQXWindowExists = 1;
+    QXTestHookWindowShown();
 
     if (!QXGfxInit(width, height))
         return 0;
@@ -145,6 +146,13 @@ void QXSysSetWindowTitle(const char* title)
 {
     if (gQXWindowHandle)
         SDL_SetWindowTitle(gQXWindowHandle, title ? title : "");
+}
+
+void QXSysShowFault(const char* title, const char* text)
+{
+    std::fprintf(stderr, "%s\n", text);
+    if (!QXTestHooksAnySet())
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, nullptr);
 }
 
 int QXSysDoesWindowExist()
