@@ -16,7 +16,7 @@
 #include <vector>
 
 // The caps below keep every level the game accepts at full frame rate and its whole minimap on the
-// screen; docs/PERFORMANCE.md gives the frame cost of a level at all of them at once.
+// screen; BM_LevelAtCaps (bench/gameplay_frame_bench.cpp) measures a level at all of them at once.
 
 /// Largest number of rows, and of columns, a room map may have: every room is a tile of the minimap,
 /// drawn each frame.
