@@ -7,6 +7,8 @@
 //                            check, finish, swap, events), windowed or full screen.
 //   BM_EnemyCrowd/N          one room of a level of its own holding N walking enemies around the player:
 //                            median Update and median frame as fractions of the budget.
+//   BM_LevelAtCaps/H/E/S     the same for a level at the caps of the level format: S by S rooms, H
+//                            hurdles all in the player's room, E of them enemies.
 // Each iteration is one frame, timed by the wall clock (manual time), after 30 frames of warm-up. The room
 // frames also report the median of each part of the frame and how many screens of pixels Draw writes.
 #include "bench/empty_state.h"
@@ -133,12 +135,12 @@ BENCHMARK(BM_BusiestRoomFrame)
     ->Iterations(kFrames)
     ->Unit(benchmark::kMillisecond);
 
-// A data folder of its own: Data/Sprites and Data/Sound point at the game's, Data/Levels holds a row of
-// four rooms (cell 3 holds the first level's stairs) whose second room holds the crowd.
-class CrowdFolder
+// A data folder of its own: Data/Sprites and Data/Sound point at the game's, Data/Levels holds the first
+// level's two files as given.
+class LevelFolder
 {
   public:
-    explicit CrowdFolder(int enemies)
+    LevelFolder(const std::string& map, const std::string& hurdles)
     {
         namespace fs = std::filesystem;
         m_home = fs::current_path();
@@ -149,20 +151,11 @@ class CrowdFolder
         fs::create_directories(m_dir / "Data" / "Levels");
         fs::create_directory_symlink(m_home / "Data" / "Sprites", m_dir / "Data" / "Sprites");
         fs::create_directory_symlink(m_home / "Data" / "Sound", m_dir / "Data" / "Sound");
-        std::ofstream(m_dir / "Data" / "Levels" / "Level_1.txt") << "1 4\n4 0 1 1\n";
-        std::ofstream hurdles(m_dir / "Data" / "Levels" / "Level_1_Hurdles.txt");
-        hurdles << enemies << " 0 0 0 0 0\n";
-        // Spread over the room's 9 by 9 hurdle spots, away from the centre where the player stands.
-        for (int i = 0; i < enemies; ++i)
-        {
-            int spot = i % 80;
-            spot += spot >= 40 ? 1 : 0;
-            hurdles << "2 " << spot % 9 - 4 << ' ' << spot / 9 - 4 << '\n';
-        }
-        hurdles.close();
+        std::ofstream(m_dir / "Data" / "Levels" / "Level_1.txt") << map;
+        std::ofstream(m_dir / "Data" / "Levels" / "Level_1_Hurdles.txt") << hurdles;
         fs::current_path(m_dir);
     }
-    ~CrowdFolder()
+    ~LevelFolder()
     {
         std::filesystem::current_path(m_home);
         if (!m_dir.empty())
@@ -175,25 +168,38 @@ class CrowdFolder
     std::filesystem::path m_dir;
 };
 
-void BM_EnemyCrowd(benchmark::State& state)
+// Triples for n hurdles in room (from 1), spread over the room's 9 by 9 hurdle spots away from the
+// centre where the player stands.
+std::string HurdlesInRoom(int n, int room)
 {
-    bench::StartProgram();
-    const int enemies = static_cast<int>(state.range(0));
-    CrowdFolder folder(enemies);
+    std::string triples;
+    for (int i = 0; i < n; ++i)
+    {
+        int spot = i % 80;
+        spot += spot >= 40 ? 1 : 0;
+        triples += std::to_string(room) + ' ' + std::to_string(spot % 9 - 4) + ' ' +
+                   std::to_string(spot / 9 - 4) + '\n';
+    }
+    return triples;
+}
+
+// Enters the first level from folder and times frames in the room of the given cell (from 0).
+void RunRoom(benchmark::State& state, const LevelFolder& folder, std::uint32_t cell)
+{
     if (!folder.Ready())
     {
         state.SkipWithError("no scratch folder");
         return;
     }
     bench::EnterLevel(Level1);
-    if (gGame.m_objects.size() < gGame.m_slotCount + 3)
+    if (gGame.LevelRefused() || gGame.m_objects.size() <= gGame.m_slotCount + cell)
     {
-        state.SkipWithError("the crowd level was refused");
+        state.SkipWithError("the level was refused");
         bench::LeaveLevel();
         return;
     }
-    // Rooms follow the slots in row-major order: the second room is the crowd's.
-    GameObject* room = gGame.m_objects[gGame.m_slotCount + 1];
+    // Rooms follow the slots in row-major order.
+    GameObject* room = gGame.m_objects[gGame.m_slotCount + cell];
     bench::GoToRoom(room);
     std::int64_t n = 0;
     for (; n < kWarmUp; ++n)
@@ -208,9 +214,56 @@ void BM_EnemyCrowd(benchmark::State& state)
     }
     ReportFractions(state, updates, "update");
     ReportFractions(state, frames, "frame");
-    state.counters["enemies_in_room"] = ShownInRoom(room);
+    state.counters["hurdles_in_room"] = ShownInRoom(room);
+    state.counters["objects"] = static_cast<double>(gGame.m_objects.size());
     bench::LeaveLevel();
 }
+
+// A row of four rooms (cell 3 holds the first level's stairs) whose second room holds N walkers.
+void BM_EnemyCrowd(benchmark::State& state)
+{
+    bench::StartProgram();
+    const int enemies = static_cast<int>(state.range(0));
+    const LevelFolder folder("1 4\n4 0 1 1\n",
+                             std::to_string(enemies) + " 0 0 0 0 0\n" + HurdlesInRoom(enemies, 2));
+    RunRoom(state, folder, 1);
+}
+
+// A level at the caps of the level format: a grid of S by S rooms (the start cell as far down and right
+// as the minimap allows) with H hurdles, all in the room the player is in: E enemies (half walking, half
+// spitting) and the rest light switches, which no enemy can die on, so every enemy stays alive and
+// tests itself against every object of the level while every hurdle is drawn. Run at the caps
+// (H = kMaxHurdles, E = kMaxEnemiesInRoom, S = kMaxGridSide) and at half of each.
+void BM_LevelAtCaps(benchmark::State& state)
+{
+    bench::StartProgram();
+    const int total = static_cast<int>(state.range(0));
+    const int enemies = static_cast<int>(state.range(1));
+    const std::uint32_t rows = static_cast<std::uint32_t>(state.range(2)), cols = rows;
+    const std::uint32_t startRow = rows > kMinimapRowsDown ? rows - 1 - kMinimapRowsDown : 0;
+    const std::uint32_t startCol = cols > kMinimapColumnsRight + 1 ? cols - 1 - kMinimapColumnsRight : 0;
+    std::string map = std::to_string(rows) + ' ' + std::to_string(cols) + '\n';
+    for (std::uint32_t r = 0; r < rows; ++r)
+    {
+        for (std::uint32_t c = 0; c < cols; ++c)
+            map += r == startRow && c == startCol ? "4 " : "0 ";
+        map += '\n';
+    }
+    // The crowd's room is the start cell's right-hand neighbour.
+    const std::uint32_t cell = startRow * cols + startCol + 1;
+    const int walkers = enemies / 2;
+    const std::string hurdles = std::to_string(walkers) + ' ' + std::to_string(enemies - walkers) +
+                                " 0 0 0 " + std::to_string(total - enemies) + '\n' +
+                                HurdlesInRoom(total, static_cast<int>(cell) + 1);
+    RunRoom(state, LevelFolder(map, hurdles), cell);
+}
+BENCHMARK(BM_LevelAtCaps)
+    ->Args({kMaxHurdles, kMaxEnemiesInRoom, kMaxGridSide})
+    ->Args({kMaxHurdles / 2, kMaxEnemiesInRoom / 2, kMaxGridSide / 2})
+    ->UseManualTime()
+    ->Iterations(kFrames / 2)
+    ->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_EnemyCrowd)
     ->Arg(5)
     ->Arg(10)

@@ -301,6 +301,18 @@ say("")
 say("Largest N whose Update median stays under 0.10 of the budget: %s; whose whole frame does: %s." % (
     largest_update or "none", largest_frame or "none"))
 say("")
+say("`BM_LevelAtCaps/H/E/S`: the worst level the game accepts, at the caps of the level format: S by S "
+    "rooms, H hurdles all in the player's room, E of them enemies (the rest light switches, so none dies); "
+    "and a level at half of each cap.")
+say("")
+say("| H / E / S | Update median ms | frame median ms | frame / budget | frame p99 ms |")
+say("|---|---|---|---|---|")
+for r in frames:
+    if r["name"].startswith("BM_LevelAtCaps/"):
+        size = "/".join(r["name"].split("/")[1:4])
+        say("| %s | %.3f | %.2f | %.3f | %.2f |" % (size, r["update_median_ms"], r["frame_median_ms"],
+                                                  r["frame_median_budget"], r["frame_p99_ms"]))
+say("")
 
 say("## 7. Sound")
 say("")

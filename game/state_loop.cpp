@@ -11,6 +11,8 @@
 #include <malloc.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <string>
 
 Level gMenu;
 LevelOne gGame;
@@ -33,12 +35,15 @@ void EnterState(int state, Level* menu, Level* game)
 
 void RunFrames(const std::function<void()>& beforeFrame)
 {
+    // No frame runs without a window: a closed window ends the running state like Quit, also before the
+    // first frame (a frame limit of 0 closes the window at once).
+    if (!QXSysDoesWindowExist())
+        gNextState = Quit;
     while (gCurrentState == gNextState)
     {
         if (beforeFrame)
             beforeFrame();
         RunFrame();
-        // No frame runs without a window: a closed window ends the running state like Quit.
         if (!QXSysDoesWindowExist())
             gNextState = Quit;
     }
@@ -104,8 +109,30 @@ void ShutDown()
     QXSysExit();
 }
 
+namespace
+{
+// One line (and a message box) naming the folder looked in and how to start the game, when the working
+// directory holds no Data folder.
+bool DataFolderFound()
+{
+    std::error_code error;
+    if (std::filesystem::is_directory("Data", error))
+        return true;
+    const std::string here = std::filesystem::current_path(error).string();
+    const std::string text = "Gloamfell cannot find its Data folder in " + here +
+                             ". Start the game with scripts/play from the source folder, or with the "
+                             "installed gloamfell command.";
+    QXSysShowFault("Gloamfell", text.c_str());
+    return false;
+}
+} // namespace
+
 int RunGloamfell()
 {
+    // Every picture, sound and level is read from Data under the working directory; started elsewhere
+    // the game would open a black window and print a line for every file it misses.
+    if (!DataFolderFound())
+        return 1;
     if (!StartUp())
     {
         // Every state draws through GL; running them without a context would crash at the first call.
@@ -115,5 +142,6 @@ int RunGloamfell()
     }
     RunStateLoop(&gMenu, &gGame);
     ShutDown();
-    return 0;
+    // A trace that was asked for and lost in part would pass for a shorter run.
+    return TraceFailed() ? 1 : 0;
 }

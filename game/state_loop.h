@@ -30,6 +30,7 @@ void RunFrame();
 /// Shut-down: trace closed, QXSysExit.
 void ShutDown();
 
-/// The whole program on gMenu and gGame; returns the process exit status (0, or 1 when the window or
-/// graphics could not start).
+/// The whole program on gMenu and gGame; returns the process exit status: 0, or 1 when the working
+/// directory has no Data folder (said on stderr and in a message box, before any window opens), when the
+/// window or graphics could not start, or when the QX_TRACE trace could not be written whole.
 int RunGloamfell();

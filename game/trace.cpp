@@ -8,11 +8,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace
 {
 std::FILE* sFile = nullptr;
+std::string sPath;
+bool sFailed = false;
 TraceLevelFieldsSource sSource = nullptr;
+
+// The first failed write is reported, and the trace given up: every later line would be lost as well.
+void WriteFailed()
+{
+    std::fprintf(stderr, "%s: cannot write the trace: %s\n", sPath.c_str(), std::strerror(errno));
+    sFailed = true;
+    std::fclose(sFile);
+    sFile = nullptr;
+}
 } // namespace
 
 void TraceSetLevelFieldsSource(TraceLevelFieldsSource source)
@@ -23,12 +35,17 @@ void TraceSetLevelFieldsSource(TraceLevelFieldsSource source)
 void TraceOpen()
 {
     TraceClose();
+    sFailed = false;
     const char* path = std::getenv("QX_TRACE");
     if (!path || !*path)
         return;
+    sPath = path;
     sFile = std::fopen(path, "w");
     if (!sFile)
+    {
         std::fprintf(stderr, "%s: cannot write the trace: %s\n", path, std::strerror(errno));
+        sFailed = true;
+    }
 }
 
 void TraceFrame()
@@ -49,13 +66,23 @@ void TraceFrame()
                      level.paused, level.cell);
     }
     std::fputc('\n', sFile);
-    // Flushed per line so that a run that dies still leaves every frame it drew.
-    std::fflush(sFile);
+    // Flushed per line so that a run that dies still leaves every frame it drew; the flush also tells
+    // whether the line reached the file.
+    if (std::fflush(sFile) != 0 || std::ferror(sFile))
+        WriteFailed();
 }
 
 void TraceClose()
 {
-    if (sFile)
-        std::fclose(sFile);
+    if (sFile && std::fclose(sFile) != 0 && !sFailed)
+    {
+        std::fprintf(stderr, "%s: cannot write the trace: %s\n", sPath.c_str(), std::strerror(errno));
+        sFailed = true;
+    }
     sFile = nullptr;
+}
+
+bool TraceFailed()
+{
+    return sFailed;
 }

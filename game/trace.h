@@ -29,8 +29,13 @@ void TraceSetLevelFieldsSource(TraceLevelFieldsSource source);
 /// Opens the file named by QX_TRACE (truncating it), if set; one console line when it cannot.
 void TraceOpen();
 
-/// Writes this frame's line; does nothing when no trace is open.
+/// Writes this frame's line; does nothing when no trace is open. The first line that cannot be written
+/// (a full disk) gives one stderr line and ends the trace.
 void TraceFrame();
 
-/// Closes the trace file.
+/// Closes the trace file (a failed final write counts as a failed write).
 void TraceClose();
+
+/// True when QX_TRACE was set and the trace could not be opened or written whole since TraceOpen: the
+/// program then ends with a non-zero status.
+bool TraceFailed();

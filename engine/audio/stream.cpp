@@ -2,6 +2,7 @@
 // frames, never whole. A file that cannot be read becomes a stream that plays silence.
 #include "engine/audio/audio_internal.h"
 #include "engine/audio/vorbis_setup_check.h"
+#include "engine/system/file_open.h"
 #include "engine/system/path.h"
 
 #include <algorithm>
@@ -58,11 +59,12 @@ int QXAudioStreamOpen(QXAudioStream* stream, const char* path)
     stream->path = QXSysHostPath(path);
     stream->ring = new float[2 * kQXAudioRingFrames]();
     stream->ended = true; // until the file is known to be good
-    std::FILE* file = std::fopen(stream->path.c_str(), "rb");
+    std::string why;
+    std::FILE* file = QXSysOpenRegularFile(stream->path.c_str(), &why);
     if (!file)
     {
         std::printf("QXAudio: \"%s\": cannot open (%s); the sound plays silence\n", stream->path.c_str(),
-                    std::strerror(errno));
+                    why.c_str());
         return QX_AUDIO_ERR_FILE;
     }
     // libvorbis trusts the setup header and dies on the first audio packet of a degenerate one.

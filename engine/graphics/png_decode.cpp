@@ -1,5 +1,7 @@
 #include "engine/graphics/png_decode.h"
 
+#include "engine/system/file_open.h"
+
 #include <png.h>
 
 #include <cstdio>
@@ -8,6 +10,9 @@
 namespace
 {
 constexpr std::size_t kSignatureBytes = 8;
+// Most a chunk may make libpng allocate: well above a palette's 768 bytes; the pixel data is read in
+// small pieces whatever the chunks' lengths.
+constexpr png_alloc_size_t kMaxChunkBytes = 64 * 1024;
 
 // Where libpng's error callback leaves its message before it jumps back to the decode.
 struct DecodeContext
@@ -79,6 +84,16 @@ bool ReadHeader(png_structp png, png_infop info, int* passes, DecodeContext* con
 {
     png_set_sig_bytes(png, kSignatureBytes);
     png_read_info(png, info);
+    // Checked before the transformations are set up, which is where libpng allocates its rows.
+    const png_uint_32 side = png_get_image_width(png, info), rows = png_get_image_height(png, info);
+    if (side > static_cast<png_uint_32>(QXPngMaxSide) || rows > static_cast<png_uint_32>(QXPngMaxSide) ||
+        static_cast<unsigned long long>(side) * rows > QXPngMaxPixels)
+    {
+        std::snprintf(context->message, sizeof context->message,
+                      "%u by %u pixels is too large (at most %d on a side and %llu pixels in all)", side, rows,
+                      QXPngMaxSide, QXPngMaxPixels);
+        return false;
+    }
     *passes = RequestRgba8(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     if (png_get_bit_depth(png, info) != 8 || png_get_channels(png, info) != 4 ||
@@ -220,7 +235,14 @@ bool Decode(const unsigned char* signature, std::size_t signatureBytes, png_rw_p
         *fault = "out of memory";
         return false;
     }
-    png_set_user_limits(png, QXPngMaxSide, QXPngMaxSide);
+    // The size is checked right after the header, with a reason that names the cap; libpng's own check
+    // would only say that the header is invalid.
+    png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+    // Only the header, the palette, transparency and the pixels make the picture: every other chunk
+    // (text, profiles, suggested palettes, ...) is skipped unread, so none can make libpng allocate what
+    // its length claims, and no chunk that is read may need more than kMaxChunkBytes.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    png_set_chunk_malloc_max(png, kMaxChunkBytes);
     // Every chunk's CRC is still checked, so the zlib stream's own checksum only repeats that work.
     png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_set_read_fn(png, source, reader);
@@ -235,10 +257,11 @@ bool Decode(const unsigned char* signature, std::size_t signatureBytes, png_rw_p
 // Opens hostPath, reads its signature and decodes the rest through job.
 bool DecodeFile(const char* hostPath, DecodeJob* job, std::string* fault)
 {
-    std::FILE* file = hostPath ? std::fopen(hostPath, "rb") : nullptr;
+    std::string why;
+    std::FILE* file = QXSysOpenRegularFile(hostPath, &why);
     if (!file)
     {
-        *fault = "cannot open file";
+        *fault = "cannot open file: " + why;
         return false;
     }
     unsigned char signature[kSignatureBytes];

@@ -1,7 +1,9 @@
 // PNG decoding for the texture loader: a PNG file or buffer becomes 8-bit RGBA pixels, top row first.
 // Palette and gray images are expanded, 16-bit channels stripped to 8 bits, and an opaque alpha added
-// where the file has none. A file that claims a width or height above QXPngMaxSide is refused while its
-// header is read, before any pixel memory is allocated. The band form hands the rows over a few at a time
+// where the file has none. A file that claims a width or height above QXPngMaxSide, or more pixels than
+// QXPngMaxPixels, is refused while its header is read, before any pixel memory is allocated; a named
+// pipe or anything else that is not a regular file is refused without being opened. Chunks the picture
+// does not need are skipped unread. The band form hands the rows over a few at a time
 // through one small buffer, so a large picture never exists whole in memory on its way to its consumer.
 // No GL, no console output: the caller reports. Depends on libpng.
 #pragma once
@@ -10,8 +12,10 @@
 #include <memory>
 #include <string>
 
-/// Largest width or height (pixels) accepted: larger images could not become one GL texture anyway.
-constexpr int QXPngMaxSide = 16384;
+/// Largest width or height (pixels) accepted, and largest number of pixels: a picture at the pixel cap
+/// takes 64 MiB decoded; the game's largest, the flashlight masks, is 5120 by 1024.
+constexpr int QXPngMaxSide = 8192;
+constexpr unsigned long long QXPngMaxPixels = 4096ull * 4096ull;
 
 /// A decoded image: width * height pixels of R, G, B, A bytes, top row first. Owns its pixels.
 struct QXPngImage

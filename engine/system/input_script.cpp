@@ -1,9 +1,11 @@
 #include "engine/system/input_script.h"
 
+#include "engine/system/file_open.h"
+#include "engine/system/printable.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 namespace
@@ -68,7 +70,7 @@ std::string ParseCommand(const std::string& text, QXInputScriptCommand* command)
         {
             std::uint8_t code = 0;
             if (!QXInputScriptKeyCode(words[i], &code))
-                return "unknown key \"" + words[i] + "\"";
+                return "unknown key \"" + QXSysPrintable(words[i]) + "\"";
             command->keys.push_back(code);
         }
         return "";
@@ -87,7 +89,7 @@ std::string ParseCommand(const std::string& text, QXInputScriptCommand* command)
             return "close takes no arguments";
         return "";
     }
-    return "unknown command \"" + verb + "\"";
+    return "unknown command \"" + QXSysPrintable(verb) + "\"";
 }
 
 // One non-blank line without its comment. Returns an empty string or the fault.
@@ -177,7 +179,8 @@ bool QXInputScriptKeyCode(const std::string& name, std::uint8_t* code)
 bool QXInputScriptParse(const std::string& text, QXInputScript* script, int* faultLine, std::string* fault)
 {
     *script = QXInputScript();
-    std::istringstream in(text);
+    // A byte-order mark that some editors write first is no part of the first line.
+    std::istringstream in(QXSysStartsWithByteOrderMark(text) ? text.substr(3) : text);
     std::string raw;
     int number = 0;
     while (std::getline(in, raw))
@@ -208,17 +211,15 @@ bool QXInputScriptParse(const std::string& text, QXInputScript* script, int* fau
 
 bool QXInputScriptLoad(const char* path, QXInputScript* script, std::string* message)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    std::string text, why;
+    if (!QXSysReadRegularFile(path, QXInputScriptMaxBytes, &text, &why))
     {
-        *message = std::string(path) + ":0: cannot open the file";
+        *message = std::string(path) + ":0: cannot read the file: " + why;
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
     int line = 0;
     std::string fault;
-    if (!QXInputScriptParse(text.str(), script, &line, &fault))
+    if (!QXInputScriptParse(text, script, &line, &fault))
     {
         *message = std::string(path) + ":" + std::to_string(line) + ": " + fault;
         return false;

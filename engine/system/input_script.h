@@ -5,6 +5,7 @@
 // DOWN, A-Z, 0-9, F1-F12) or a hex virtual-key code such as 0x57. No dependencies beyond the library.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,11 +41,15 @@ struct QXInputScript
     int cursorX = 0, cursorY = 0; // client pixels
 };
 
-/// Parses script text into *script. On a fault returns false with the 1-based line and a short reason.
+/// Parses script text into *script. On a fault returns false with the 1-based line and a short reason,
+/// its unprintable bytes escaped. A UTF-8 byte-order mark first in the text is skipped.
 bool QXInputScriptParse(const std::string& text, QXInputScript* script, int* faultLine, std::string* fault);
 
+/// Largest script file read, bytes: a script of a whole long run takes a few kilobytes.
+constexpr std::size_t QXInputScriptMaxBytes = 64u << 20;
+
 /// Reads and parses a file. On a fault returns false with *message = "PATH:LINE: reason" (LINE 0 when
-/// the file cannot be read).
+/// the file cannot be read: not found, not a regular file, larger than QXInputScriptMaxBytes, ...).
 bool QXInputScriptLoad(const char* path, QXInputScript* script, std::string* message);
 
 /// Applies every line for frames up to and including frame that was not applied yet.

@@ -89,6 +89,7 @@ int QXSysInit(void* instance, int show, int width, int height, int console, unsi
     sGamepadsUp = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!sGamepadsUp)
         std::fprintf(stderr, "Quorvix: no gamepads: %s\n", SDL_GetError());
+    QXTestHookWindowShown();
 
     if (!QXGfxInit(width, height))
         return 0;
@@ -157,6 +158,13 @@ void QXSysSetWindowTitle(const char* title)
 {
     if (gQXWindowHandle)
         SDL_SetWindowTitle(gQXWindowHandle, title ? title : "");
+}
+
+void QXSysShowFault(const char* title, const char* text)
+{
+    std::fprintf(stderr, "%s\n", text);
+    if (!QXTestHooksAnySet())
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, nullptr);
 }
 
 int QXSysDoesWindowExist()

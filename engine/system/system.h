@@ -53,6 +53,11 @@ SDL_Window* QXSysGetWindowHandle();
 /// Sets the window title; the string is copied.
 void QXSysSetWindowTitle(const char* title);
 
+/// Tells the player about a fault that stops the program: text (one line, no newline) on stderr, and
+/// in a message box with the given title unless a test hook is set (an unattended run never waits).
+/// Needs no window and no QXSysInit.
+void QXSysShowFault(const char* title, const char* text);
+
 /// Returns gQXWindowExists: 0 once the window has been closed.
 int QXSysDoesWindowExist();
 

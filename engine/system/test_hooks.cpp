@@ -3,11 +3,13 @@
 #include "engine/system/frame_rate.h"
 #include "engine/system/input.h"
 #include "engine/system/input_script.h"
+#include "engine/system/printable.h"
 #include "engine/system/system.h"
 
 #include <GL/glew.h>
 #include <SDL.h>
 #include <png.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -25,6 +27,15 @@ std::int64_t sFrame = -1;
 std::int64_t sMaxFrames = -1; // -1: no limit
 std::string sCaptureDir;
 std::set<std::int64_t> sCaptureFrames;
+
+// Whether two paths name the same file (the same path, or the same file through another name).
+bool SameFile(const char* a, const char* b)
+{
+    struct stat sa, sb;
+    if (std::strcmp(a, b) == 0)
+        return true;
+    return stat(a, &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
 
 // A whole non-negative decimal number, or -1.
 std::int64_t ParseCount(const std::string& text)
@@ -125,19 +136,37 @@ void QXTestHooksInit()
     const char* fixed = std::getenv("QX_FIXED_FRAME_TIME");
     QXFrameRateControllerSetFixedFrameTime(fixed && std::strcmp(fixed, "1") == 0);
 
+    // A limit that is not understood must not mean "no limit": a headless run would never end.
     sMaxFrames = -1;
     const char* maxFrames = std::getenv("QX_MAX_FRAMES");
     if (maxFrames && *maxFrames)
     {
         sMaxFrames = ParseCount(maxFrames);
         if (sMaxFrames < 0)
-            std::fprintf(stderr, "QX_MAX_FRAMES: \"%s\" is not a frame count; ignored\n", maxFrames);
+        {
+            std::fprintf(stderr, "QX_MAX_FRAMES: \"%s\" is not a frame count (digits only, 0 or more)\n",
+                         QXSysPrintable(maxFrames).c_str());
+            std::exit(2);
+        }
+    }
+
+    // The trace is opened for writing (truncated): naming the script would destroy it.
+    const char* trace = std::getenv("QX_TRACE");
+    if (script && *script && trace && *trace && SameFile(script, trace))
+    {
+        std::fprintf(stderr, "QX_TRACE: \"%s\" is the input script; the trace would overwrite it\n",
+                     QXSysPrintable(trace).c_str());
+        std::exit(2);
     }
 
     sCaptureDir.clear();
     sCaptureFrames.clear();
     const char* dir = std::getenv("QX_CAPTURE_DIR");
     const char* frames = std::getenv("QX_CAPTURE_FRAMES");
+    if ((dir && *dir) != (frames && *frames))
+        std::fprintf(stderr, "%s is set without %s: no frame is captured\n",
+                     dir && *dir ? "QX_CAPTURE_DIR" : "QX_CAPTURE_FRAMES",
+                     dir && *dir ? "QX_CAPTURE_FRAMES" : "QX_CAPTURE_DIR");
     if (dir && *dir && frames && *frames)
     {
         sCaptureDir = dir;
@@ -146,6 +175,18 @@ void QXTestHooksInit()
         std::filesystem::create_directories(sCaptureDir, error);
     }
     sFrame = -1;
+}
+
+bool QXTestHooksAnySet()
+{
+    for (const char* name : {"QX_INPUT_SCRIPT", "QX_FIXED_FRAME_TIME", "QX_MAX_FRAMES", "QX_CAPTURE_DIR",
+                             "QX_CAPTURE_FRAMES", "QX_TRACE"})
+    {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            return true;
+    }
+    return false;
 }
 
 void QXTestHookFrameStart()
@@ -170,6 +211,12 @@ void QXTestHookBeforeSwap()
 void QXTestHookFrameEnd()
 {
     if (sMaxFrames >= 0 && sFrame + 1 >= sMaxFrames)
+        gQXWindowExists = 0;
+}
+
+void QXTestHookWindowShown()
+{
+    if (sMaxFrames == 0)
         gQXWindowExists = 0;
 }
 

@@ -1,7 +1,7 @@
 // Test hooks read from the environment, for driving the whole program in tests:
 //   QX_INPUT_SCRIPT=FILE          the input snapshots come from FILE (see input_script.h)
 //   QX_FIXED_FRAME_TIME=1         every frame measures the minimum frame time and nobody waits
-//   QX_MAX_FRAMES=N               after frames 0 to N-1 the window counts as closed
+//   QX_MAX_FRAMES=N               after frames 0 to N-1 the window counts as closed (0: no frame runs)
 //   QX_CAPTURE_DIR=DIR with QX_CAPTURE_FRAMES=A,B,...
 //                                 frame A's back buffer is saved as DIR/frame_NNNNNN.png before the swap
 // With none of them set the program behaves as it always does. Depends on the system layer, input,
@@ -10,9 +10,19 @@
 
 #include <cstdint>
 
-/// Reads the environment once, at the start of QXSysInit. A malformed input script is refused here,
-/// before any window opens: one stderr line "FILE:LINE: fault", then exit status 2.
+/// Reads the environment once, at the start of QXSysInit. Refused here, before any window opens, with
+/// one stderr line and exit status 2: a malformed input script ("FILE:LINE: fault"), a QX_MAX_FRAMES
+/// that is not a whole number from 0, and a QX_TRACE that names the input script. One of
+/// QX_CAPTURE_DIR and QX_CAPTURE_FRAMES without the other says so on stderr and captures nothing.
 void QXTestHooksInit();
+
+/// Called once the window is shown: with QX_MAX_FRAMES=0 the window counts as closed at once, so the
+/// running state is entered and left without a frame.
+void QXTestHookWindowShown();
+
+/// True when any test hook's variable is set (non-empty) in the environment: the program then runs
+/// unattended and must never wait for a person (no message box).
+bool QXTestHooksAnySet();
 
 /// Called at the start of every frame: advances the frame number.
 void QXTestHookFrameStart();

@@ -84,7 +84,8 @@ class LevelOne : public Level
     // console line naming the file, the line and the fault, and leaves LevelRefused() true: Load must
     // then stop and go back to the menu without running a frame (the grid is empty, nothing past it was
     // read or made). A missing file is not refused: one console line, and the level has no rooms (empty
-    // grid) or no hurdles. Initialize calls PlaceRoom and PlaceDoor for every object from index 128 in
+    // grid) or no hurdles; anything else in a file's place (a directory, a named pipe, a file that cannot
+    // be read) is refused. Initialize calls PlaceRoom and PlaceDoor for every object from index 128 in
     // one pass, then PlaceHurdles; the stairs go on StairsCentre. Unload calls FreeLevelData.
 
     /// m_levelPath and m_hurdlesPath for gCurrentState 2, 3, 4 ("Data\Levels\Level_N.txt" and
@@ -103,6 +104,10 @@ class LevelOne : public Level
     /// 37); returns the number of values read (3 per hurdle), 0 when missing, refused or after a refused
     /// map.
     std::uint32_t ReadHurdles();
+    /// A level file that could not be read (why: in QXSysOpenRegularFile's words): "not found" prints
+    /// that the level has no rooms or hurdles (without) and returns true; anything else refuses the
+    /// level and returns false.
+    bool LevelFileMissing(const std::string& path, const std::string& why, const char* without);
     /// Object index (from 128): a room goes to its cell's centre and is shown; anything else is left.
     void PlaceRoom(std::uint32_t index);
     /// Object index (from 128): a door goes to its wall of its room, and its template's shared sprite
@@ -121,7 +126,6 @@ class LevelOne : public Level
 
     std::string m_levelPath;   // room map, as the game names it ("Data\Levels\Level_1.txt")
     std::string m_hurdlesPath; // hurdle list
-    std::ifstream m_file;      // used for both files in turn
     std::uint32_t m_rows = 0;
     std::uint32_t m_cols = 0;
     std::vector<std::vector<std::int32_t>> m_map; // m_rows rows of m_cols cell codes, as read

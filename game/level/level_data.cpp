@@ -1,5 +1,8 @@
 #include "game/level/level_data.h"
 
+#include "engine/system/file_open.h"
+#include "engine/system/printable.h"
+
 #include <cctype>
 #include <climits>
 
@@ -32,12 +35,17 @@ class TokenReader
         {
             if (token->size() < kTokenKeep)
                 token->push_back(static_cast<char>(c));
+            // A byte-order mark that some editors write first is no part of the first token.
+            if (m_atStart && token->size() == 3 && QXSysStartsWithByteOrderMark(*token))
+                token->clear();
             c = m_in.get();
         }
+        m_atStart = false;
         // The separator that ended the token belongs to the next read.
         if (c != EOF)
             m_in.unget();
-        return true;
+        // A mark followed by a separator stood alone: the first token is the next one.
+        return token->empty() ? Next(token) : true;
     }
 
     // Line of the last token read; at the end of the file, the line its last token stood on.
@@ -47,6 +55,7 @@ class TokenReader
     std::istream& m_in;
     std::uint32_t m_line = 1;
     std::uint32_t m_tokenLine = 1;
+    bool m_atStart = true;
 };
 
 enum class NumberResult
@@ -83,7 +92,7 @@ bool SplitDecimal(const std::string& token, bool* negative, long long* magnitude
 
 std::string Quoted(const std::string& token)
 {
-    return "\"" + token + (token.size() >= kTokenKeep ? "...\"" : "\"");
+    return "\"" + QXSysPrintable(token) + (token.size() >= kTokenKeep ? "...\"" : "\"");
 }
 
 // Numbers of a level file, read one token at a time, so that a bad token is named with its line and
@@ -178,6 +187,37 @@ bool ValidCode(std::int32_t code)
 {
     return code == kCellOrdinary || code == kCellSafe || code == kCellStart || code == kCellLocked;
 }
+
+std::string Cells(std::uint32_t n, const char* what)
+{
+    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
+
+// Whether the grid's minimap, laid out around the start cell, stays within the minimap's reach to the
+// right and below (the size cap keeps it within the other two); the refusal names the side and the
+// reach (line: the start cell's, or the size's when there is none).
+bool MinimapFits(const RoomMap& map, std::uint32_t line, LevelFault* fault)
+{
+    const struct
+    {
+        std::uint32_t cells;
+        std::uint32_t reach;
+        const char* unit;
+        const char* side;
+    } sides[] = {
+        {map.cols - 1 - map.startCol, kMinimapColumnsRight, "column", "right of"},
+        {map.rows - 1 - map.startRow, kMinimapRowsDown, "row", "below"},
+    };
+    for (const auto& s : sides)
+    {
+        if (s.cells > s.reach)
+            return Refuse(fault, line,
+                          "the grid has " + Cells(s.cells, s.unit) + " " + s.side +
+                              " the start cell; the minimap shows at most " + Cells(s.reach, s.unit) + " " +
+                              s.side + " it");
+    }
+    return true;
+}
 } // namespace
 
 const char* HurdleKindName(int kind)
@@ -226,6 +266,7 @@ bool ParseRoomMap(std::istream& in, std::uint32_t stairsCell, RoomMap* map, Leve
                           std::to_string(stairsCell) + " for the stairs");
 
     read.cells.resize(cellCount);
+    std::uint32_t startLine = reader.Line();
     for (std::uint32_t k = 0; k < cellCount; ++k)
     {
         const std::string where =
@@ -246,8 +287,11 @@ bool ParseRoomMap(std::istream& in, std::uint32_t stairsCell, RoomMap* map, Leve
             read.hasStart = true;
             read.startRow = k / read.cols;
             read.startCol = k % read.cols;
+            startLine = reader.Line();
         }
     }
+    if (!MinimapFits(read, startLine, fault))
+        return false;
     *map = std::move(read);
     return true;
 }
@@ -275,6 +319,7 @@ bool ParseHurdleList(std::istream& in, std::uint32_t cellCount, HurdleList* list
                           std::to_string(kMaxHurdles));
 
     read.hurdles.resize(static_cast<std::size_t>(total));
+    std::vector<std::uint32_t> enemiesInRoom(cellCount);
     for (std::uint32_t i = 0; i < total; ++i)
     {
         HurdleTriple& h = read.hurdles[i];
@@ -298,9 +343,20 @@ bool ParseHurdleList(std::istream& in, std::uint32_t cellCount, HurdleList* list
                 ended && h.room == 0 ? "no room (the file ends first)" : "room " + std::to_string(h.room);
             return Refuse(fault, reader.Line(), name + " names " + room + "; " + rooms);
         }
+        const int kind = HurdleKindAt(read.counts, i);
+        if ((kind == kHurdleWalker || kind == kHurdleSpitter) &&
+            ++enemiesInRoom[static_cast<std::uint32_t>(h.room) - 1] > kMaxEnemiesInRoom)
+            return Refuse(fault, reader.Line(),
+                          name + " is one enemy too many for room " + std::to_string(h.room) +
+                              "; a room holds at most " + std::to_string(kMaxEnemiesInRoom) + " enemies");
     }
     *list = std::move(read);
     return true;
+}
+
+bool ReadLevelFile(const std::string& hostPath, std::string* text, std::string* why)
+{
+    return QXSysReadRegularFile(hostPath.c_str(), kMaxLevelFileBytes, text, why);
 }
 
 std::string FormatLevelFault(const std::string& file, const LevelFault& fault)

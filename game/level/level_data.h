@@ -15,10 +15,30 @@
 #include <string>
 #include <vector>
 
-/// Largest number of rows, and of columns, a room map may have.
-constexpr std::uint32_t kMaxGridSide = 64;
-/// Largest number of hurdles a hurdle list may declare (the six counts added up).
-constexpr std::uint32_t kMaxHurdles = 4096;
+// The caps below keep every level the game accepts at full frame rate and its whole minimap on the
+// screen; BM_LevelAtCaps (bench/gameplay_frame_bench.cpp) measures a level at all of them at once.
+
+/// Largest number of rows, and of columns, a room map may have: every room is a tile of the minimap,
+/// drawn each frame.
+constexpr std::uint32_t kMaxGridSide = 16;
+/// Largest number of hurdles a hurdle list may declare (the six counts added up): all of them may stand
+/// in one room, and each is drawn there every frame.
+constexpr std::uint32_t kMaxHurdles = 256;
+/// Largest number of enemies (walking and spitting) a hurdle list may put into one room: every enemy of
+/// the room the player is in tests itself against every object of the level each frame.
+constexpr std::uint32_t kMaxEnemiesInRoom = 128;
+
+/// How many cells the minimap shows on each side of the start cell's tile. Its tiles are 20 by 15
+/// pixels, the start's tile stands at (+300, -200) from the view's centre, and the battery gauge ends
+/// 270 pixels left of the centre: more columns to the left would run under the gauge, more to the right
+/// or more rows above or below off the 800 by 600 view. A room map is refused when its grid reaches
+/// further right or down from the start cell; the grid's size cap keeps it within the other two.
+constexpr std::uint32_t kMinimapColumnsLeft = 27;
+constexpr std::uint32_t kMinimapColumnsRight = 4;
+constexpr std::uint32_t kMinimapRowsUp = 32;
+constexpr std::uint32_t kMinimapRowsDown = 6;
+static_assert(kMaxGridSide - 1 <= kMinimapColumnsLeft && kMaxGridSide - 1 <= kMinimapRowsUp,
+              "a grid at the size cap would reach beyond the minimap's left or upper edge");
 
 /// Room size, world units: one room is one 800 by 600 screen.
 constexpr float kRoomWidth = 800.0f;
@@ -99,15 +119,25 @@ int HurdleKindAt(const std::uint32_t (&counts)[kHurdleKindCount], std::uint32_t 
 
 /// Reads a room map from in into *map. Refused (false, *fault filled, *map left empty) when the file
 /// ends early, holds something other than a decimal number where one is due, a negative size, 0 rows or
-/// columns, more than kMaxGridSide of either, a code other than 0, 1, 4 and 10, or no more than
-/// stairsCell cells (the stairs stand on cell stairsCell, counted from 0).
+/// columns, more than kMaxGridSide of either, a code other than 0, 1, 4 and 10, no more than
+/// stairsCell cells (the stairs stand on cell stairsCell, counted from 0), or cells beyond the minimap's
+/// reach from the start cell (row 1, column 1 when there is none). A UTF-8 byte-order mark first in
+/// the file is skipped; a bad token is quoted with its unprintable bytes escaped.
 bool ParseRoomMap(std::istream& in, std::uint32_t stairsCell, RoomMap* map, LevelFault* fault);
 
 /// Reads a hurdle list from in into *list for a grid of cellCount cells. Counts and values missing at
 /// the end of the file count as 0. Refused (false, *fault filled, *list left empty) when something other
 /// than a decimal number stands where one is due, a count is negative, the counts add up to more than
-/// kMaxHurdles, or a triple's room is not 1 to cellCount.
+/// kMaxHurdles, a triple's room is not 1 to cellCount, or a room gets more than kMaxEnemiesInRoom
+/// enemies.
 bool ParseHurdleList(std::istream& in, std::uint32_t cellCount, HurdleList* list, LevelFault* fault);
+
+/// Largest level file read, bytes: far more than a level at every cap takes.
+constexpr std::size_t kMaxLevelFileBytes = 1 << 20;
+
+/// Reads the level file at hostPath whole into *text for the parsers. False with *why set ("not found",
+/// "a directory", "a named pipe", "permission denied", "larger than 1048576 bytes", ...) otherwise.
+bool ReadLevelFile(const std::string& hostPath, std::string* text, std::string* why);
 
 /// "file, line N: fault".
 std::string FormatLevelFault(const std::string& file, const LevelFault& fault);

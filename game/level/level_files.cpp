@@ -12,6 +12,7 @@
 #include "engine/system/path.h"
 
 #include <cstdio>
+#include <sstream>
 
 namespace
 {
@@ -36,6 +37,20 @@ GameObject* CopyHurdle(int kind, GameObject* source)
 }
 } // namespace
 
+bool LevelOne::LevelFileMissing(const std::string& path, const std::string& why, const char* without)
+{
+    // A file that is not there leaves the level without its part; anything else in its place (a
+    // directory, a pipe, a file that cannot be read) refuses the level.
+    if (why == "not found")
+    {
+        std::printf("Level \"%s\" not found: the level has no %s\n", path.c_str(), without);
+        return true;
+    }
+    m_levelFault = "Level refused: " + path + ": " + why;
+    std::printf("%s\n", m_levelFault.c_str());
+    return false;
+}
+
 void LevelOne::BuildLevelPaths()
 {
     LevelFilePaths(gCurrentState, &m_levelPath, &m_hurdlesPath);
@@ -50,17 +65,13 @@ bool LevelOne::ReadRoomMap()
     m_roomCentres.clear();
     m_lockable.clear();
 
-    m_file.clear();
-    m_file.open(QXSysHostPath(m_levelPath.c_str()));
-    if (!m_file.is_open())
-    {
-        std::printf("Level \"%s\" not found: the level has no rooms\n", m_levelPath.c_str());
-        return true;
-    }
+    std::string text, why;
+    if (!ReadLevelFile(QXSysHostPath(m_levelPath.c_str()), &text, &why))
+        return LevelFileMissing(m_levelPath, why, "rooms");
+    std::istringstream in(text);
     RoomMap map;
     LevelFault fault;
-    const bool read = ParseRoomMap(m_file, StairsCell(gCurrentState), &map, &fault);
-    m_file.close();
+    const bool read = ParseRoomMap(in, StairsCell(gCurrentState), &map, &fault);
     if (!read)
     {
         m_levelFault = "Level refused: " + FormatLevelFault(m_levelPath, fault);
@@ -102,17 +113,16 @@ std::uint32_t LevelOne::ReadHurdles()
     if (LevelRefused())
         return 0;
 
-    m_file.clear();
-    m_file.open(QXSysHostPath(m_hurdlesPath.c_str()));
-    if (!m_file.is_open())
+    std::string text, why;
+    if (!ReadLevelFile(QXSysHostPath(m_hurdlesPath.c_str()), &text, &why))
     {
-        std::printf("Level \"%s\" not found: the level has no hurdles\n", m_hurdlesPath.c_str());
+        LevelFileMissing(m_hurdlesPath, why, "hurdles");
         return 0;
     }
+    std::istringstream in(text);
     HurdleList list;
     LevelFault fault;
-    const bool read = ParseHurdleList(m_file, m_rows * m_cols, &list, &fault);
-    m_file.close();
+    const bool read = ParseHurdleList(in, m_rows * m_cols, &list, &fault);
     if (!read)
     {
         m_levelFault = "Level refused: " + FormatLevelFault(m_hurdlesPath, fault);

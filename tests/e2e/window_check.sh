@@ -3,9 +3,9 @@
 # key presses are instant (press and release at once, as a touchpad tap or a fast typist makes them); only
 # the knob drag and the walk hold a button or key. The splash skipped with a click, Options, the volume
 # knob dragged, full screen off and on, Close, Play, level 1 after its fade-in, the light switched on and
-# aimed, a walk through the start room's door, Escape, Resume, Escape, the main-menu button, Exit, Yes; the program must end with status 0. What happened is
-# checked from the frame trace and from screenshots of every tenth frame (measured by SHOT_MEAN,
-# tests/e2e/shot_mean.cpp).
+# aimed, a walk through the start room's door, Escape, Resume, Escape, the main-menu button, Exit, Yes;
+# the program must end with status 0. What happened is checked from the frame trace and from screenshots
+# of every tenth frame (measured by SHOT_MEAN, tests/e2e/shot_mean.cpp).
 #   window_check.sh GLOAMFELL SHOT_MEAN
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

@@ -25,6 +25,17 @@
         }                                                                                                    \
     } while (0)
 
+/// Whether text holds printable ASCII only, as every reason a reader gives must (bad bytes escaped).
+inline bool QXFuzzPrintable(const std::string& text)
+{
+    for (char c : text)
+    {
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F)
+            return false;
+    }
+    return true;
+}
+
 /// The readers print a console line for every bad file; at tens of thousands of inputs a second that
 /// only buries libFuzzer's own report, which goes to stderr.
 inline void QXFuzzQuietStdout()

@@ -30,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (std::uint32_t count : list.counts)
                 QX_FUZZ_CHECK(count == 0);
             QX_FUZZ_CHECK(fault.line >= 1 && fault.line <= lineCount && !fault.what.empty());
+            QX_FUZZ_CHECK(QXFuzzPrintable(fault.what));
             continue;
         }
         std::uint64_t declared = 0;
@@ -37,11 +38,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             declared += count;
         QX_FUZZ_CHECK(declared <= kMaxHurdles);
         QX_FUZZ_CHECK(list.hurdles.size() == declared);
+        std::vector<std::uint32_t> enemies(cellCount + 1);
         for (std::uint32_t i = 0; i < list.hurdles.size(); ++i)
         {
             const HurdleTriple& hurdle = list.hurdles[i];
             QX_FUZZ_CHECK(hurdle.room >= 1 && static_cast<std::uint32_t>(hurdle.room) <= cellCount);
-            QX_FUZZ_CHECK(HurdleKindAt(list.counts, i) < kHurdleKindCount);
+            const int kind = HurdleKindAt(list.counts, i);
+            QX_FUZZ_CHECK(kind < kHurdleKindCount);
+            if (kind == kHurdleWalker || kind == kHurdleSpitter)
+                QX_FUZZ_CHECK(++enemies[static_cast<std::uint32_t>(hurdle.room)] <= kMaxEnemiesInRoom);
         }
         QX_FUZZ_CHECK(HurdleKindAt(list.counts, static_cast<std::uint32_t>(declared)) == kHurdleKindCount);
     }

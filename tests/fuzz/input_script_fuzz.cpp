@@ -1,6 +1,8 @@
 // Fuzz target: the input-script parser and its playback. A parsed script keeps its frames in order, its
 // keys and cursor within range, and plays to its end; a refused one names a line of the text. The file
-// form must give the same verdict.
+// form must give the same verdict. The script then drives the input layer for its first frames, so every
+// key and cursor value it holds reaches the snapshot, the cursor and its frame-to-frame delta.
+#include "engine/system/input.h"
 #include "engine/system/input_script.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -43,6 +45,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         previousFrame = line.frame;
         previousSource = line.sourceLine;
     }
+
+    // Through the input layer, one snapshot per frame: what it reports is what the script set.
+    QXInputScript driven = script;
+    QXInputReset();
+    QXInputUseScript(&driven);
+    for (int frame = 0; frame < 64; ++frame)
+    {
+        QXInputUpdate();
+        int x = 0, y = 0, dx = 0, dy = 0;
+        QXInputGetCursorPosition(&x, &y);
+        QXInputGetCursorPositionDelta(&dx, &dy);
+        QX_FUZZ_CHECK(x == driven.cursorX && y == driven.cursorY);
+        for (int key = 0; key < 256; ++key)
+            QX_FUZZ_CHECK(QXInputCheckCurr(static_cast<std::uint8_t>(key)) == driven.down[key]);
+    }
+    QXInputUseScript(nullptr);
 
     // Play a few frames one at a time, then jump to the last line: every line is applied exactly once.
     bool closed = false;

@@ -1,6 +1,7 @@
 // Fuzz target: the room map reader, for the stairs cell of each level. A map it accepts has a size in
 // range, only the four cell codes, room for the stairs and a start cell that holds code 4; a refused one
-// is left empty with a line and a reason. The grid geometry the game builds from an accepted map follows.
+// is left empty with a line and a reason in printable text. An accepted grid stays within the minimap's
+// reach from its start cell. The grid geometry the game builds from an accepted map follows.
 #include "game/level/level_data.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -28,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {
             QX_FUZZ_CHECK(map.rows == 0 && map.cols == 0 && map.cells.empty() && !map.hasStart);
             QX_FUZZ_CHECK(fault.line >= 1 && fault.line <= lineCount && !fault.what.empty());
+            QX_FUZZ_CHECK(QXFuzzPrintable(fault.what));
             continue;
         }
         QX_FUZZ_CHECK(map.rows >= 1 && map.rows <= kMaxGridSide && map.cols >= 1 && map.cols <= kMaxGridSide);
@@ -41,6 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             QX_FUZZ_CHECK(map.startRow < map.rows && map.startCol < map.cols);
             QX_FUZZ_CHECK(map.cells[map.startRow * map.cols + map.startCol] == kCellStart);
         }
+        QX_FUZZ_CHECK(map.cols - 1 - map.startCol <= kMinimapColumnsRight && map.startCol <= kMinimapColumnsLeft);
+        QX_FUZZ_CHECK(map.rows - 1 - map.startRow <= kMinimapRowsDown && map.startRow <= kMinimapRowsUp);
 
         const std::vector<QXVec2> centres = CellCentres(map.rows, map.cols, static_cast<float>(map.startRow),
                                                         static_cast<float>(map.startCol));

@@ -21,7 +21,7 @@ fail() {
 }
 
 # The game's lines for a picture, sound, level or font it could not read.
-missing='not loaded|cannot open|not found|not made'
+missing='not loaded|cannot open|not found|not made|cannot find its Data folder'
 
 # Runs "$@" from $elsewhere with the test hooks; output in $work/$name.log, trace in $work/$name.trace.
 run_game() {
@@ -70,8 +70,8 @@ if ! verdict=$(desktop-file-validate "$desktop" 2>&1) || [ -n "$verdict" ]; then
     fail "desktop-file-validate: ${verdict:-exit status non-zero}"
 fi
 
-# Control: the game itself run from a directory without Data reports its missing files, so the
-# checks below can see them.
+# Control: the game itself run from a directory without Data says that Data is missing, so the checks
+# below can see it.
 run_game control 30 "$prefix/libexec/gloamfell/gloamfell" || true
 grep -Eq "$missing" "$work/control.log" || fail "a run without Data printed no missing-file line"
 

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 namespace
@@ -38,13 +39,17 @@ int Usage()
 bool CheckLevel(const LevelFiles& files)
 {
     std::printf("== %s\n", files.label.c_str());
-    std::ifstream mapFile(files.map);
-    if (!mapFile.is_open())
+    std::string text, why;
+    if (!ReadLevelFile(files.map, &text, &why))
     {
-        std::printf("refused: %s cannot be opened (the game would start the level without rooms)\n",
-                    files.map.c_str());
+        if (why == "not found")
+            std::printf("refused: %s not found (the game would start the level without rooms)\n",
+                        files.map.c_str());
+        else
+            std::printf("refused: %s: %s\n", files.map.c_str(), why.c_str());
         return false;
     }
+    std::istringstream mapFile(text);
     RoomMap map;
     LevelFault fault;
     if (!ParseRoomMap(mapFile, files.stairsCell, &map, &fault))
@@ -53,9 +58,15 @@ bool CheckLevel(const LevelFiles& files)
         return false;
     }
     HurdleList hurdles;
-    std::ifstream hurdleFile(files.hurdles);
-    if (!hurdleFile.is_open())
-        std::printf("note: %s cannot be opened; the level has no hurdles\n", files.hurdles.c_str());
+    const bool hurdlesRead = ReadLevelFile(files.hurdles, &text, &why);
+    std::istringstream hurdleFile(text);
+    if (!hurdlesRead && why == "not found")
+        std::printf("note: %s not found; the level has no hurdles\n", files.hurdles.c_str());
+    else if (!hurdlesRead)
+    {
+        std::printf("refused: %s: %s\n", files.hurdles.c_str(), why.c_str());
+        return false;
+    }
     else if (!ParseHurdleList(hurdleFile, static_cast<std::uint32_t>(map.cells.size()), &hurdles, &fault))
     {
         std::printf("refused: %s\n", FormatLevelFault(files.hurdles, fault).c_str());

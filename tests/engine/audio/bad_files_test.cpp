@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -157,4 +160,27 @@ TEST_F(BadFilesTest, ADamagedFilePlaysWhatIsIntactAndEnds)
     }
 }
 
+// Opening a named pipe for reading waits for a writer, so a pipe in place of a sound would stop the game
+// for ever; it and a directory are refused at once, in words that say what they are.
+TEST_F(BadFilesTest, WhatIsNotARegularFileIsRefusedWithoutWaiting)
+{
+    const std::string pipe = FixturePath("pipe.ogg");
+    const std::string dir = FixturePath("folder.ogg");
+    std::remove(pipe.c_str());
+    rmdir(dir.c_str());
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+    for (const auto& [path, kind] : {std::pair{pipe, "a named pipe"}, std::pair{dir, "a directory"}})
+    {
+        testing::internal::CaptureStdout();
+        QXAudioStream* stream = nullptr;
+        EXPECT_EQ(QXAudioCreateStream(m_system, path.c_str(), QX_AUDIO_MODE_HARDWARE, &stream),
+                  QX_AUDIO_ERR_FILE);
+        const std::string console = testing::internal::GetCapturedStdout();
+        EXPECT_NE(console.find(kind), std::string::npos) << console;
+        QXAudioStreamRelease(stream);
+    }
+    std::remove(pipe.c_str());
+    rmdir(dir.c_str());
+}
 } // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 #include <array>
 #include <cstring>
 #include <functional>
@@ -181,6 +184,55 @@ TEST(PngDecode, RefusesBadDataAndLeavesTheImageEmpty)
     }
 }
 
+// Peak resident memory of this process so far, MiB.
+long PeakMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+// A chunk the decoder has no use for is skipped unread, whatever length it claims: a text chunk that
+// claims 2 GiB in a file of under 150 bytes costs no memory, and real metadata (a 200 KB text chunk, as
+// editors write) does not refuse the picture.
+TEST(PngDecode, SkipsChunksItDoesNotUseWhateverLengthTheyClaim)
+{
+    const std::vector<unsigned char> plain = qxtest::ClaimSizePng(16, 1);
+    const std::vector<unsigned char> comment = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 'h', 'i'};
+    for (const char* type : {"tEXt", "zTXt", "iTXt", "sPLT", "pCAL", "sCAL", "iCCP", "prVt"})
+    {
+        SCOPED_TRACE(type);
+        const std::vector<unsigned char> hostile =
+            qxtest::WithChunkAfterHeader(plain, type, comment, 0x7FFFFFF0u);
+        ASSERT_LT(hostile.size(), 150u);
+        const long before = PeakMiB();
+        QXPngImage image;
+        std::string fault;
+        EXPECT_FALSE(QXPngDecodeMemory(hostile.data(), hostile.size(), &image, &fault));
+        EXPECT_LT(PeakMiB() - before, 64) << "the claimed length was allocated";
+
+        std::vector<unsigned char> text(comment.begin(), comment.end());
+        text.resize(200 * 1024, 'x');
+        const std::vector<unsigned char> tagged = qxtest::WithChunkAfterHeader(plain, type, text);
+        EXPECT_TRUE(QXPngDecodeMemory(tagged.data(), tagged.size(), &image, &fault)) << fault;
+        EXPECT_EQ(image.width, 16);
+    }
+}
+
+// The pixel budget: one side may reach QXPngMaxSide, but not more pixels in all than QXPngMaxPixels;
+// the reason names the caps.
+TEST(PngDecode, RefusesMorePixelsThanTheBudgetNamingTheCaps)
+{
+    QXPngImage image;
+    std::string fault;
+    const std::vector<unsigned char> square = qxtest::ClaimSizePng(4097, 4096);
+    EXPECT_FALSE(QXPngDecodeMemory(square.data(), square.size(), &image, &fault));
+    EXPECT_EQ(fault, "4097 by 4096 pixels is too large (at most 8192 on a side and 16777216 pixels in all)");
+    const std::vector<unsigned char> huge = qxtest::ClaimSizePng(16384, 16384);
+    EXPECT_FALSE(QXPngDecodeMemory(huge.data(), huge.size(), &image, &fault));
+    EXPECT_EQ(fault.rfind("16384 by 16384 pixels is too large", 0), 0u) << fault;
+}
+
 TEST(PngDecode, LargestSideIsAccepted)
 {
     const std::vector<unsigned char> wide =
@@ -213,8 +265,15 @@ TEST(PngDecode, FileFormReadsFromDiskAndNamesMissingFiles)
     EXPECT_EQ(fromDisk.rgba, nullptr);
 
     EXPECT_FALSE(QXPngDecodeFile((dir + "/missing.png").c_str(), &fromDisk, &fault));
-    EXPECT_EQ(fault, "cannot open file");
+    EXPECT_EQ(fault, "cannot open file: not found");
     EXPECT_FALSE(QXPngDecodeFile(dir.c_str(), &fromDisk, &fault)) << "a folder is not a picture";
+    EXPECT_EQ(fault, "cannot open file: a directory");
+    // A named pipe without a writer: opening it for reading would wait for ever.
+    const std::string pipe = dir + "/pipe.png";
+    std::remove(pipe.c_str());
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    EXPECT_FALSE(QXPngDecodeFile(pipe.c_str(), &fromDisk, &fault));
+    EXPECT_EQ(fault, "cannot open file: a named pipe");
     EXPECT_FALSE(QXPngDecodeFile(nullptr, &fromDisk, &fault));
 }
 
@@ -346,7 +405,7 @@ TEST(PngDecode, BandFormStopsOnRefusalAndOnBadData)
     ASSERT_TRUE(qxtest::WriteFile(huge, qxtest::ClaimSizePng(100000, 100000)));
     EXPECT_FALSE(QXPngDecodeFileInBands(huge.c_str(), &never, &fault));
     EXPECT_FALSE(QXPngDecodeFileInBands((dir + "/missing.png").c_str(), &never, &fault));
-    EXPECT_EQ(fault, "cannot open file");
+    EXPECT_EQ(fault, "cannot open file: not found");
     EXPECT_EQ(never.begins, 0) << "no size is announced for a file that has none to give";
 }
 } // namespace

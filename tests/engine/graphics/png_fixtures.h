@@ -132,6 +132,26 @@ inline std::vector<unsigned char> ClaimSizePng(std::uint32_t width, std::uint32_
     return out;
 }
 
+/// png with one chunk of the given type put right after its header; claimedLength, when not 0, is the
+/// length the chunk's header declares, and the file then ends after data (as a hostile file may).
+inline std::vector<unsigned char> WithChunkAfterHeader(const std::vector<unsigned char>& png, const char* type,
+                                                       const std::vector<unsigned char>& data,
+                                                       std::uint32_t claimedLength = 0)
+{
+    const std::size_t afterHeader = 8 + 4 + 4 + 13 + 4;
+    std::vector<unsigned char> out(png.begin(), png.begin() + afterHeader);
+    PutChunk(&out, type, data);
+    if (claimedLength == 0)
+    {
+        out.insert(out.end(), png.begin() + afterHeader, png.end());
+        return out;
+    }
+    for (int i = 0; i < 4; ++i)
+        out[afterHeader + i] = static_cast<unsigned char>(claimedLength >> (24 - 8 * i));
+    out.resize(out.size() - 4); // no CRC: the file ends inside the chunk
+    return out;
+}
+
 /// A fresh folder for this test program's files (under QX_BINARY_DIR when set, else /tmp).
 inline std::string ScratchDir()
 {

@@ -137,6 +137,23 @@ TEST(InputScriptTest, LoadNamesTheFileInItsMessage)
 
     std::remove(path.c_str());
     EXPECT_FALSE(QXInputScriptLoad(path.c_str(), &script, &message));
-    EXPECT_EQ(message, path + ":0: cannot open the file");
+    EXPECT_EQ(message, path + ":0: cannot read the file: not found");
+}
+
+// Text as some editors save it: a byte-order mark first is skipped, so the first line still counts;
+// bytes that could drive or cut a terminal line come back escaped in the reason.
+TEST(InputScriptTest, SkipsALeadingByteOrderMarkAndEscapesUnprintableBytesInReasons)
+{
+    QXInputScript script;
+    int line = 0;
+    std::string fault;
+    ASSERT_TRUE(QXInputScriptParse("\xEF\xBB\xBF@0 down A\n", &script, &line, &fault)) << fault;
+    ASSERT_EQ(script.lines.size(), 1u);
+    EXPECT_EQ(script.lines[0].frame, 0u);
+
+    EXPECT_FALSE(QXInputScriptParse("@0 down A\xEF\xBB\xBF\n", &script, &line, &fault));
+    EXPECT_EQ(fault, "unknown key \"A\\xef\\xbb\\xbf\"");
+    EXPECT_FALSE(QXInputScriptParse(std::string("@0 go\x1b[2J\0!\n", 12), &script, &line, &fault));
+    EXPECT_EQ(fault, "unknown command \"go\\x1b[2J\\x00!\"");
 }
 } // namespace

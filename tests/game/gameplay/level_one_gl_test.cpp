@@ -150,12 +150,14 @@ TEST_F(LevelOneTest, RestartKeepsLightLevelResetsPlayerAndCameraAndRestartsMusic
 
 TEST_F(LevelOneTest, LevelWithoutEnemiesAndSwitchesHasEmptyPendingList)
 {
-    // Level 2's stairs stand in cell 16: 17 rooms in a row; one spike trap and one battery.
-    WriteLevel(2, "1 17 4 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0", "0 0 1 0 1 0\n1 2 0\n1 -2 0\n");
+    // Level 2's stairs stand in cell 16: two rows of 9 rooms, the start at the top right (so that the
+    // minimap fits), the stairs one column left of it in the lower row; one spike trap and one battery.
+    WriteLevel(2, "2 9 0 0 0 0 0 0 0 0 4 0 0 0 0 0 0 0 0 0", "0 0 1 0 1 0\n1 2 0\n1 -2 0\n");
     Enter(Level2);
     EXPECT_EQ(m_level.m_pendingCount, 0u);
     EXPECT_TRUE(m_level.m_pending.empty());
-    EXPECT_EQ(m_level.GetStairs()->m_transform->m_position.x, 16 * 800.0f);
+    EXPECT_EQ(m_level.GetStairs()->m_transform->m_position.x, -800.0f);
+    EXPECT_EQ(m_level.GetStairs()->m_transform->m_position.y, -600.0f);
     Keys({});
     Frame();
     EXPECT_EQ(gNextState, Level2);

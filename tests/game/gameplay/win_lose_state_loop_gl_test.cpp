@@ -130,7 +130,7 @@ TEST_F(GameplayTransitionsTest, StairsOfEachLevelLeadToTheNextAndAfterLevel3ToTh
 {
     // Each level starts on its stairs' cell (3, 16, 8), so the countdown runs from the first frame.
     WriteLevel(1, "1 4\n0 0 0 4\n", "0 0 0 0 0 0\n");
-    WriteLevel(2, "1 17\n0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 4\n", "0 0 0 0 0 0\n");
+    WriteLevel(2, "2 9\n0 0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 4 0\n", "0 0 0 0 0 0\n");
     WriteLevel(3, "1 9\n0 0 0 0 0 0 0 0 4\n", "0 0 0 0 0 0\n");
     Script("@0 cursor 600 300\n");
     menu_.next = {Level1, Quit};

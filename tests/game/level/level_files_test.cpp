@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <sstream>
 #include <string>
 
@@ -60,6 +63,31 @@ TEST(RoomMapText, GridAndStartCell)
     EXPECT_EQ(map.cells, (std::vector<std::int32_t>{0, 1}));
 }
 
+// As some editors save text: a byte-order mark first in the file, against the first number or alone.
+TEST(RoomMapText, ALeadingByteOrderMarkIsSkipped)
+{
+    for (const char* text : {"\xEF\xBB\xBF" "1 5 0 0 0 0 4", "\xEF\xBB\xBF\n1 5 0 0 0 0 4"})
+    {
+        bool ok = false;
+        LevelFault fault;
+        const RoomMap map = ParseMapText(text, 3, &ok, &fault);
+        ASSERT_TRUE(ok) << fault.what;
+        EXPECT_EQ(map.cols, 5u);
+        EXPECT_EQ(map.startCol, 4u);
+    }
+    bool ok = false;
+    LevelFault fault;
+    const HurdleList list = ParseHurdleText("\xEF\xBB\xBF" "1 0 0 0 0 0 1 2 3", 1, &ok, &fault);
+    ASSERT_TRUE(ok) << fault.what;
+    EXPECT_EQ(list.counts[kHurdleWalker], 1u);
+
+    std::string text, why;
+    ASSERT_TRUE(ReadLevelFile(kFixtures + "map_bom.txt", &text, &why)) << why;
+    const RoomMap map = ParseMapText(text, 3, &ok, &fault);
+    ASSERT_TRUE(ok) << fault.what;
+    EXPECT_EQ(map.cells, (std::vector<std::int32_t>{4, 0, 0, 0}));
+}
+
 TEST(RoomMapText, ValuesAfterTheLastCellAreNeverRead)
 {
     bool ok = false;
@@ -73,10 +101,17 @@ TEST(RoomMapText, RefusalsNameTheLine)
 {
     struct Case
     {
-        const char* text;
+        std::string text;
         std::uint32_t stairs;
         std::uint32_t line;
         const char* fault;
+    };
+    // Rows of n cells, the start cell at the given column (from 0), or none for start < 0.
+    const auto row = [](int n, int start) {
+        std::string cells = "1 " + std::to_string(n);
+        for (int i = 0; i < n; ++i)
+            cells += i == start ? " 4" : " 0";
+        return cells;
     };
     const Case cases[] = {
         {"", 0, 1, "ends before the number of rows"},
@@ -88,7 +123,16 @@ TEST(RoomMapText, RefusalsNameTheLine)
         {"1 1 -", 0, 1, "not a decimal number"},
         {"1 2 4 2147483648", 0, 1, "out of range"},
         {"1 2 4 -2147483648", 0, 1, "has code -2147483648"},
-        {"64 65", 0, 1, "the number of columns is 65"},
+        {"16 17", 0, 1, "the number of columns is 17; a grid has 1 to 16"},
+        {"17 1", 0, 1, "the number of rows is 17; a grid has 1 to 16"},
+        // The minimap around the start cell: 4 columns to its right, 6 rows below it.
+        {row(6, 0), 0, 1, "the grid has 5 columns right of the start cell; the minimap shows at most 4 columns right of it"},
+        {row(6, -1), 0, 1, "5 columns right of the start cell"},
+        {"8 1 4\n0\n0\n0\n0\n0\n0\n0", 0, 1, "the grid has 7 rows below the start cell; the minimap shows at most 6 rows below it"},
+        // What cannot be shown as it stands is escaped: control bytes, NUL, a byte-order mark past the start.
+        {"1 1 \x01\x1b[31m", 0, 1, "not a decimal number: \"\\x01\\x1b[31m\""},
+        {std::string("1 1 4\0x", 7), 0, 1, "not a decimal number: \"4\\x00x\""},
+        {"1 1 \xEF\xBB\xBF" "4", 0, 1, "not a decimal number: \"\\xef\\xbb\\xbf4\""},
         {"2 2 4 0 0", 3, 1, "ends after 3 of 4 cells"},
         {"2 2\n4 0\n0\n", 3, 3, "ends after 3 of 4 cells"},
         {"2 2 4 0 0 0", 4, 1, "a grid of 4 cells has no cell 4 for the stairs"},
@@ -146,17 +190,35 @@ TEST(HurdleText, KindOfEachHurdle)
         EXPECT_EQ(HurdleKindAt(counts, i), expected[i]) << i;
 }
 
+std::string Repeat(const std::string& text, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += text;
+    return all;
+}
+
+TEST(HurdleText, EnemiesUpToTheRoomCapAndOtherHurdlesBeyondIt)
+{
+    bool ok = false;
+    LevelFault fault;
+    const HurdleList list =
+        ParseHurdleText("64 64 128 0 0 0\n" + Repeat("2 0 0\n", 256) + Repeat("1 0 0\n", 1), 6, &ok, &fault);
+    ASSERT_TRUE(ok) << fault.what;
+    EXPECT_EQ(list.hurdles.size(), 256u);
+}
+
 TEST(HurdleText, Refusals)
 {
     struct Case
     {
-        const char* text;
+        std::string text;
         std::uint32_t cells;
         std::uint32_t line;
         const char* fault;
     };
     const Case cases[] = {
-        {"0 0 4097", 6, 1, "add up to 4097"},
+        {"0 0 257", 6, 1, "add up to 257; a level has at most 256"},
         {"4294967295 4294967295 0 0 0 0", 6, 1, "add up to 8589934590"},
         {"1 0 0 0 0 0\n\n7 0 0", 6, 3, "hurdle 1 (walking enemy) names room 7; rooms are 1 to 6"},
         {"0 0 0 0 0 1 0 0 0", 6, 1, "hurdle 1 (light switch) names room 0"},
@@ -164,6 +226,9 @@ TEST(HurdleText, Refusals)
         {"1 0 0 0 0 0 1 0 0", 0, 1, "the level has no rooms"},
         {"0 0 1 0 0 0\n3 2 -1.5", 6, 2, "the y offset of hurdle 1 (spike trap) is not a decimal number"},
         {"0 -1", 6, 1, "the spitting enemy count cannot be negative"},
+        // Enemies of both kinds count towards one room's cap; other hurdles do not.
+        {"100 29 0 0 1 0\n" + Repeat("2 0 0\n", 129) + "2 0 0", 6, 130,
+         "hurdle 129 (spitting enemy) is one enemy too many for room 2; a room holds at most 128 enemies"},
     };
     for (const Case& c : cases)
     {
@@ -233,7 +298,9 @@ TEST_F(LevelReaders, EveryRefusedMapGivesOneLineAndNoGrid)
         {"refused_map_ends_early.txt", 3, "the file ends after 5 of 6 cells"},
         {"refused_map_malformed.txt", 2, "the cell at row 1, column 3 is not a decimal number: \"1O\""},
         {"refused_map_code.txt", 3, "the cell at row 2, column 1 has code 7"},
-        {"refused_map_too_tall.txt", 1, "the number of rows is 65; a grid has 1 to 64"},
+        {"refused_map_too_tall.txt", 1, "the number of rows is 65; a grid has 1 to 16"},
+        {"refused_map_minimap_reach.txt", 2, "the grid has 5 columns right of the start cell"},
+        {"refused_map_control_bytes.txt", 1, "the cell at row 1, column 1 is not a decimal number: \"\\x1b]0;\\x07\""},
         {"refused_map_too_wide.txt", 1, "the number of columns is 65"},
         {"refused_map_no_stairs_cell.txt", 1, "a grid of 3 cells has no cell 3 for the stairs"},
     };
@@ -269,7 +336,8 @@ TEST_F(LevelReaders, EveryRefusedHurdleListGivesOneLineAndNoHurdles)
         const char* fault;
     };
     const Case cases[] = {
-        {"refused_hurdles_too_many.txt", 1, "the hurdle counts add up to 4097; a level has at most 4096"},
+        {"refused_hurdles_too_many.txt", 1, "the hurdle counts add up to 257; a level has at most 256"},
+        {"refused_hurdles_crowded_room.txt", 130, "hurdle 129 (walking enemy) is one enemy too many for room 3"},
         {"refused_hurdles_room_zero.txt", 2, "hurdle 1 (walking enemy) names room 0; rooms are 1 to 6"},
         {"refused_hurdles_room_beyond.txt", 2, "hurdle 1 (spike trap) names room 7; rooms are 1 to 6"},
         {"refused_hurdles_room_missing.txt", 2, "hurdle 2 (walking enemy) names no room"},
@@ -333,6 +401,40 @@ TEST_F(LevelReaders, MissingFilesLeaveNoRoomsOrNoHurdlesWithOneLineEach)
     out = testing::internal::GetCapturedStdout();
     EXPECT_TRUE(m_level.LevelRefused());
     EXPECT_NE(out.find("names room 3; the level has no rooms"), std::string::npos) << out;
+}
+
+// A directory or a named pipe in place of a level file refuses the level at once (a pipe without a
+// writer would block the open for ever), in one line that says what stood there.
+TEST_F(LevelReaders, WhatIsNotARegularFileRefusesTheLevelSayingWhatItIs)
+{
+    const std::string dir = testing::TempDir() + "level_in_a_folder";
+    const std::string pipe = testing::TempDir() + "level_in_a_pipe";
+    rmdir(dir.c_str());
+    std::remove(pipe.c_str());
+    ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    for (const auto& [path, kind] : {std::pair{dir, "a directory"}, std::pair{pipe, "a named pipe"}})
+    {
+        m_level.m_levelFault.clear();
+        m_level.m_levelPath = path;
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(m_level.ReadRoomMap());
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out, "Level refused: " + path + ": " + kind + "\n");
+
+        m_level.m_levelFault.clear();
+        m_level.m_rows = 2;
+        m_level.m_cols = 3;
+        m_level.m_hurdlesPath = path;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(m_level.ReadHurdles(), 0u);
+        out = testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(m_level.LevelRefused());
+        EXPECT_EQ(out, "Level refused: " + path + ": " + kind + "\n");
+        EXPECT_EQ(m_level.m_objects.size(), 128u);
+    }
+    rmdir(dir.c_str());
+    std::remove(pipe.c_str());
 }
 
 TEST_F(LevelReaders, FreeLevelDataEmptiesTheGrid)
