@@ -83,16 +83,17 @@ class LevelOne : public Level
     // m_firstHurdle) and ReadHurdles (into m_hurdleValueCount) in that order. A refused file prints one
     // console line naming the file, the line and the fault, and leaves LevelRefused() true: Load must
     // then stop and go back to the menu without running a frame (the grid is empty, nothing past it was
-    // read or made). A missing file is not refused: one console line, and the level has no rooms (empty
-    // grid) or no hurdles. Initialize calls PlaceRoom and PlaceDoor for every object from index 128 in
-    // one pass, then PlaceHurdles; the stairs go on StairsCentre. Unload calls FreeLevelData.
+    // read or made). A missing map is refused the same way (its line names the file); a missing hurdle
+    // list is not: one console line, and the level has no hurdles. Initialize calls PlaceRoom and PlaceDoor
+    // for every object from index 128 in one pass, then PlaceHurdles; the stairs go on StairsCentre. Unload
+    // calls FreeLevelData.
 
     /// m_levelPath and m_hurdlesPath for gCurrentState 2, 3, 4 ("Data\Levels\Level_N.txt" and
     /// "Data\Levels\Level_N_Hurdles.txt"); any other state leaves both unchanged.
     void BuildLevelPaths();
     /// Reads m_levelPath into m_rows, m_cols, m_map, the start cell, m_roomCentres (world units) and
     /// m_lockable, and appends one room per cell (copies of slot 1 for codes 1 and 4, of slot 0 for 0
-    /// and 10) from index 128. Needs the templates. False when the map is refused.
+    /// and 10) from index 128. Needs the templates. False when the map is refused or cannot be opened.
     bool ReadRoomMap();
     /// Appends 20 copies of the projectile template (slot 33).
     void CreateProjectilePool();

@@ -54,8 +54,10 @@ bool LevelOne::ReadRoomMap()
     m_file.open(QXSysHostPath(m_levelPath.c_str()));
     if (!m_file.is_open())
     {
-        std::printf("Level \"%s\" not found: the level has no rooms\n", m_levelPath.c_str());
-        return true;
+        // Without its map a level has no rooms and no stairs' cell: it could only be "won" on the spot.
+        m_levelFault = "Level refused: \"" + m_levelPath + "\" cannot be opened";
+        std::printf("%s\n", m_levelFault.c_str());
+        return false;
     }
     RoomMap map;
     LevelFault fault;
@@ -73,12 +75,8 @@ bool LevelOne::ReadRoomMap()
     m_map.assign(m_rows, std::vector<std::int32_t>(m_cols));
     for (std::uint32_t k = 0; k < map.cells.size(); ++k)
         m_map[k / m_cols][k % m_cols] = map.cells[k];
-    // Without a start cell the start keeps its earlier value, as the minimap and the camera expect.
-    if (map.hasStart)
-    {
-        m_startRow = static_cast<float>(map.startRow);
-        m_startCol = static_cast<float>(map.startCol);
-    }
+    m_startRow = static_cast<float>(map.startRow);
+    m_startCol = static_cast<float>(map.startCol);
     m_roomCentres = CellCentres(m_rows, m_cols, m_startRow, m_startCol);
     m_lockable.resize(map.cells.size());
     for (std::uint32_t k = 0; k < map.cells.size(); ++k)

@@ -1,7 +1,8 @@
 // The level checker's audit on small levels that each break one rule: a locked room whose enemies have
 // no trap (and the stairs beyond it), hurdles outside -4..4, on a door, on an arrival spot, on the
-// stairs, on the start or on each other, the stairs in the start room, no start, no locked room, no
-// battery; the note for a locked room with a switch and an enemy; and the description's grid and rooms.
+// stairs, on the start or on each other, the stairs in the start room, no locked room, no battery (a
+// map without exactly one start is refused by the reader, as in the game); the note for a locked room
+// with a switch and an enemy; and the description's grid and rooms.
 #include "tools/levelcheck/level_audit.h"
 
 #include <gtest/gtest.h>
@@ -106,8 +107,6 @@ TEST(LevelAudit, DesignRules)
     };
     const Case cases[] = {
         {"1 4  4 10 0 0", "1 0 1 0 1 0  2 2 2  2 0 1  3 -2 -3", 0, "the stairs stand in the start room"},
-        {"1 4  0 10 0 0", "1 0 1 0 1 0  2 2 2  2 0 1  3 -2 -3", 3, "no start room"},
-        {"1 4  4 10 4 0", "1 0 1 0 1 0  2 2 2  2 0 1  4 -2 -3", 3, "2 start rooms"},
         {"1 4  4 0 0 0", "0 0 0 0 1 0  3 -2 -3", 3, "no locked room"},
         {"1 4  4 10 0 0", "1 0 1 0 0 0  2 2 2  2 0 1", 3, "no battery"},
     };

@@ -41,8 +41,7 @@ bool CheckLevel(const LevelFiles& files)
     std::ifstream mapFile(files.map);
     if (!mapFile.is_open())
     {
-        std::printf("refused: %s cannot be opened (the game would start the level without rooms)\n",
-                    files.map.c_str());
+        std::printf("refused: %s cannot be opened\n", files.map.c_str());
         return false;
     }
     RoomMap map;
