@@ -110,7 +110,7 @@ void PlayerInteraction(Player* player, GameObject* o, Minimap* minimap, std::int
     }
     if (trap && player->m_trapCooldown <= 0.0)
     {
-        // Spike traps share their sprite: once one is sprung every one is drawn sprung.
+        // Only this trap is drawn sprung; the others keep their own frame.
         if (type == "Trap")
             o->m_sprite->m_texOffset = kSprungFrame;
         Hurt(player, player->m_trapDamage);

@@ -78,7 +78,7 @@ void EnemyFacing(Enemy* enemy, QXVec2 target)
         enemy->m_animRow = 0.0f;
     if (enemy->m_animCounter == 0)
         enemy->m_animRow += kAnimRowStep;
-    // Shared with every enemy of the kind: the last one updated in a frame sets the frame all show.
+    // This enemy's own frame; the others of its kind keep theirs.
     enemy->m_sprite->m_texOffset = {enemy->m_animColumn, enemy->m_animRow};
 }
 

@@ -36,7 +36,7 @@ float EnemyFacingColumn(float angleDeg);
 /// Degrees, 0 to below 360, counter-clockwise from +x, of the direction from `from` to `to`.
 float AngleDegrees(QXVec2 from, QXVec2 to);
 
-/// Facing and animation towards target on the sprite the enemy shares with its kind: column from the
+/// Facing and animation towards target on the enemy's own sprite: column from the
 /// angle, the row back to 0 past 1.0 and on by 0.33 when the count is at 0, written as the sheet offset.
 void EnemyFacing(Enemy* enemy, QXVec2 target);
 

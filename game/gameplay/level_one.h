@@ -106,8 +106,8 @@ class LevelOne : public Level
     std::uint32_t ReadHurdles();
     /// Object index (from 128): a room goes to its cell's centre and is shown; anything else is left.
     void PlaceRoom(std::uint32_t index);
-    /// Object index (from 128): a door goes to its wall of its room, and its template's shared sprite
-    /// shows that direction's frame; anything else is left.
+    /// Object index (from 128): a door goes to its wall of its room, and its sprite shows that
+    /// direction's frame; anything else is left.
     void PlaceDoor(std::uint32_t index);
     /// Puts every object from *first on into the room and at the offset of its triple (80 and 60 world
     /// units per step from the room's centre); nothing when either value is 0 or *first is past the table.
