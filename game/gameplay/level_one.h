@@ -52,7 +52,7 @@ class LevelOne : public Level
     Minimap* GetMinimap() const;
 
     std::uint32_t m_hovered = 0;         // pause-menu item under the cursor; the table size means none
-    std::vector<std::int32_t> m_pending; // room index per enemy and switch, 999 once dealt with
+    std::vector<std::int32_t> m_pending; // room index per enemy and switch not yet on, 999 once dealt with
     std::uint32_t m_pendingCount = 0;    // entries of m_pending
     bool m_pauseFullScreen = false;      // full-screen choice of the pause menu's button
     bool m_paused = false;               // the pause menu is open
