@@ -141,7 +141,8 @@ void PlayerInteraction(Player* player, GameObject* o, Minimap* minimap, std::int
 
 void EnemyHitStep(Enemy* enemy, GameObject* o, std::int32_t* pending, std::uint32_t count)
 {
-    if (!BoxTest(*o->m_collider, *enemy->m_collider))
+    // A dead enemy takes no further hit: a second kill would free a second entry of its room.
+    if (enemy->IsHidden() || !BoxTest(*o->m_collider, *enemy->m_collider))
         return;
 
     if (IsTrapType(o->m_type))

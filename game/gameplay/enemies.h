@@ -1,7 +1,8 @@
 // Enemies: walking ("Enemy") and spitting ("EnemyWithProjectile") enemies chase the player, keep apart
-// from each other, face the player on the sprite sheet they share with their kind, and spitting enemies
+// from each other, face the player on their kind's sprite sheet, and spitting enemies
 // fire pool projectiles at the player. The enemy step itself (LevelOne::EnemyStep) walks the table from
-// index 128; the steps it is made of are here.
+// index 128 and stops once the enemy has been killed (no further hit, move or shot that frame); the
+// steps it is made of are here.
 // Depends on the Enemy and Projectile records, the sprite, the enemies' shared sound clip and the audio
 // layer, the frame-rate controller's frame time and the world window.
 //

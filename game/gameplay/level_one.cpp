@@ -218,7 +218,8 @@ void LevelOne::Update()
                 TrapFiringStep(static_cast<Item*>(o), player, m_objects, m_slotCount);
 
             PlaceCollider(player);
-            if (!reached)
+            // An enemy killed in its own step no longer touches the player this frame.
+            if (!reached && !o->IsHidden())
                 PlayerInteraction(o);
         }
 
