@@ -1,6 +1,7 @@
 // LevelOne::Draw: one frame back to front. The level's objects with the fade, then (once the fade-in has
 // run out) the stairs and the player, the darkness mask, the heads-up display, the minimap and the
-// screens on top; while the level fades out, the objects and the mask alone. Every picture but the mask goes through Sprite::Draw; only this order layers them.
+// screens on top; while the level fades out, the objects and the mask alone. Every picture but the mask
+// goes through Sprite::Draw; only this order layers them.
 #include "game/gameplay/level_one.h"
 
 #include "game/game_state.h"

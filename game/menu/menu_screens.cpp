@@ -1,6 +1,7 @@
 // The menu's frames: HandleInput acts on the object the previous Update found under the mouse (a click,
 // Enter, Space or Escape) and drags the volume knob, Update finds the hovered object, highlights it and
-// applies the volume, Draw runs the splash and the fades. Screens change only by showing and hiding objects of the table.
+// applies the volume, Draw runs the splash and the fades. Screens change only by showing and hiding
+// objects of the table.
 #include "game/level.h"
 #include "game/menu/menu.h"
 

@@ -53,7 +53,8 @@ TEST(Mtx33, Inverse)
         {"near singular", make(1.0e-6f, 0, 0, 0, 1, 0, 0, 0, 1), 0.0f, kIdentity},
         // Determinant 1.0e-5: its square is the threshold 9.9999994e-11 itself, still inverted; the next
         // float below it is singular.
-        {"on the threshold", make(1.0e-5f, 0, 0, 0, 1, 0, 0, 0, 1), 1.0e-5f, make(1.0e5f, 0, 0, 0, 1, 0, 0, 0, 1)},
+        {"on the threshold", make(1.0e-5f, 0, 0, 0, 1, 0, 0, 0, 1), 1.0e-5f,
+         make(1.0e5f, 0, 0, 0, 1, 0, 0, 0, 1)},
         {"just below the threshold", make(std::nextafter(1.0e-5f, 0.0f), 0, 0, 0, 1, 0, 0, 0, 1), 0.0f,
          kIdentity},
         // Determinant 1.0e-4: square 1.0e-8 is above it, still inverted.

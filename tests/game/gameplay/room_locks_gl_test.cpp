@@ -104,7 +104,8 @@ TEST_F(RoomLocksTest, SwitchLitBeforeARestartLetsTheRoomOpenOnceItsEnemyDiesAgai
     player->m_transform->m_position = {530.0f, 0.0f};
     float camX = 800.0f, camY = 0.0f;
     RunUntil(
-        [&] {
+        [&]
+        {
             QXGfxGetCamPosition(&camX, &camY);
             return camX == 0.0f;
         },
