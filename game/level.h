@@ -49,7 +49,7 @@ class Level
     /// machine has an output device (otherwise the state runs silently). Owned until CloseSoundSystem.
     void OpenSoundSystem();
     /// Unload's step: deletes every object of the table, copies before the fixed slots (copies share the
-    /// sprites and sounds their templates release), and empties the table.
+    /// meshes, textures and sounds their templates release), and empties the table.
     void DestroyObjects();
     /// Unload's last step, once the objects have released their streams: closes and releases the system.
     void CloseSoundSystem();

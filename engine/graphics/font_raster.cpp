@@ -164,10 +164,7 @@ bool QXFontRasterize(const char* faceName, int height, int weight, bool italic, 
 {
     *out = QXFontBitmaps();
     if (height == 0)
-    {
-        *fault = "height 0";
-        return false;
-    }
+        height = QXFontDefaultHeight;
     if (!QXFontResolve(faceName, weight, italic, &out->face, fault))
         return false;
     FT_Library library = nullptr;

@@ -49,8 +49,11 @@ struct QXFontBitmaps
 /// slant. Returns false with a reason in fault when fontconfig has no font at all.
 bool QXFontResolve(const char* faceName, int weight, bool italic, QXFontFace* face, std::string* fault);
 
+/// Em height in pixels a font asked for with height 0 gets, as the platform's font call picks a default.
+constexpr int QXFontDefaultHeight = 16;
+
 /// Renders the 96 glyphs at a height in pixels: positive = the em (character) height, negative = the
-/// cell height (ascent plus descent). Returns false with a reason in fault (no font, height 0, a file
-/// FreeType cannot read); out is then left with empty glyphs.
+/// cell height (ascent plus descent), 0 = QXFontDefaultHeight. Returns false with a reason in fault (no
+/// font, a file FreeType cannot read); out is then left with empty glyphs.
 bool QXFontRasterize(const char* faceName, int height, int weight, bool italic, QXFontBitmaps* out,
                      std::string* fault);

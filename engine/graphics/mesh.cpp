@@ -217,7 +217,8 @@ void QXGfxAxis(float scale)
 
 unsigned int QXGfxColInterp(unsigned int c0, unsigned int c1, float t)
 {
-    t = std::clamp(t, 0.0f, 1.0f);
+    // A NaN t compares false both ways and would pass a clamp unchanged; it counts as 0 (colour 0).
+    t = (t > 0.0f) ? std::min(t, 1.0f) : 0.0f;
     unsigned int result = 0;
     for (int shift = 0; shift < 32; shift += 8)
     {

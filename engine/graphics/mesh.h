@@ -52,7 +52,8 @@ void QXGfxLine(float x0, float y0, float z0, float r0, float g0, float b0, float
 /// Three lines from the origin, 0.8 * scale long: +x red, +y green, +z blue.
 void QXGfxAxis(float scale);
 
-/// Per channel c0 + (c1 - c0) * t with t limited to 0..1, truncated and limited to 0..255; 0xAARRGGBB.
+/// Per channel c0 + (c1 - c0) * t with t limited to 0..1 (a NaN t counts as 0), truncated and limited to
+/// 0..255; 0xAARRGGBB.
 unsigned int QXGfxColInterp(unsigned int c0, unsigned int c1, float t);
 
 /// One point (world transform in force, colour 0xAARRGGBB); drawn only in render mode 1.

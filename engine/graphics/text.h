@@ -9,7 +9,8 @@
 #pragma once
 
 /// Builds bitmap display lists for characters 32..127 of the named face (resolved by fontconfig, DejaVu
-/// Sans when not installed): height in pixels (positive the character height, negative the cell height),
+/// Sans when not installed): height in pixels (positive the character height, negative the cell height,
+/// 0 the default QXFontDefaultHeight),
 /// weight 700 when bold is non-zero and 100 otherwise, slanted when italic is non-zero. Returns the first
 /// of the 96 lists (the caller owns them), or 0 when GL has no lists to give. A face that cannot be
 /// rendered prints one console line and leaves the lists empty.

@@ -86,9 +86,9 @@ bool crossLine(const QXVec2* pStart, const QXVec2* pEnd, const QXLineSegment* pL
     const float t = (pLS->mNdotP0 - QXVec2DotProduct(&pLS->mN, pStart) + offset) / nv;
     QXVec2 inter;
     QXVec2ScaleAdd(&inter, &v, pStart, t);
-    if (!withinSegment(pLS, inter))
+    if (!withinSegment(pLS, inter) || t == kNoContact)
     {
-        return false;
+        return false; // beyond an end, or (a circle starting over the line) a time that reads as none
     }
     *pTime = t;
     *pInter = inter;
@@ -130,6 +130,11 @@ bool sweepCircle(const QXVec2* pStart, const QXVec2* pEnd, const QXVec2* pCenter
     if (QXVec2DotProduct(&back, &endToInter) < 0.0f)
     {
         return false; // met beyond the end of the motion
+    }
+    if (t == kNoContact)
+    {
+        // A contact exactly one motion behind the start: its time would read as no contact, so it is none.
+        return false;
     }
     *pTime = t;
     *pInter = inter;
@@ -231,8 +236,9 @@ float QXCalcDistPointToLineSeg(const QXVec2* pP, const QXVec2* pLS0, const QXVec
     {
         return QXVec2Distance(pP, pLS1);
     }
-    const float perpSq = QXVec2SquareLength(&q) - k * k;
-    return (perpSq <= 0.0f) ? 0.0f : root(perpSq);
+    // The distance from the line as |q x s| / |s|: the difference q.q - k^2 cancels all the digits of two
+    // large squares when the point lies close to a long segment.
+    return std::fabs(QXVec2CrossProductMag(&q, &s)) / length;
 }
 
 float QXCalcDistPointToConvexPoly(const QXVec2* pP, const QXVec2* pVertices, unsigned int vertexCount)

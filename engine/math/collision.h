@@ -61,7 +61,8 @@ float QXStaticPointToStaticLineSegment(const QXVec2* pP, const QXLineSegment* pL
 float QXAnimatedPointToStaticLineSegment(const QXVec2* pStart, const QXVec2* pEnd, const QXLineSegment* pLS,
                                          QXVec2* pInter);
 /// Circle of radius moving *pStart -> *pEnd against the segment, met on the side it starts from: time or
-/// -1.0. On contact *pInter = the circle's centre at contact.
+/// -1.0. On contact *pInter = the circle's centre at contact. A circle that starts over the line meets it
+/// behind its start: a negative time, never exactly -1.0 (that one counts as no contact).
 float QXAnimatedCircleToStaticLineSegment(const QXVec2* pStart, const QXVec2* pEnd, float radius,
                                           const QXLineSegment* pLS, QXVec2* pInter);
 /// As QXAnimatedPointToStaticLineSegment; when the time is above 0 also *pReflect = the remaining motion
@@ -74,7 +75,8 @@ float QXReflectAnimatedCircleOnStaticLineSegment(const QXVec2* pStart, const QXV
                                                  const QXLineSegment* pLS, QXVec2* pInter, QXVec2* pReflect);
 /// Point moving *pStart -> *pEnd against the circle (*pCenter, radius): time of entry or -1.0 (it misses,
 /// starts inside moving away, meets it beyond the end, or does not move). A contact behind the start gives
-/// a negative time other than -1.0 and still writes *pInter; treat any negative time as no contact.
+/// a negative time other than -1.0 and still writes *pInter (one exactly -1.0 counts as no contact and
+/// writes nothing); treat any negative time as no contact.
 float QXAnimatedPointToStaticCircle(const QXVec2* pStart, const QXVec2* pEnd, const QXVec2* pCenter,
                                     float radius, QXVec2* pInter);
 /// As QXAnimatedPointToStaticCircle; when the time is above 0 also *pReflect = the travelled motion

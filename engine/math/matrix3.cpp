@@ -6,8 +6,9 @@
 
 namespace
 {
-// Below this squared determinant a matrix counts as singular (single precision 9.9999994e-11).
-const float kSingularDetSq = 1.0e-10f;
+// Below this squared determinant a matrix counts as singular: the float just below 1.0e-10f, so a
+// determinant of 1.0e-5f (square 9.9999994e-11) is still inverted.
+const float kSingularDetSq = 9.9999994e-11f;
 
 // The nine cofactors of m, c[i][j] belonging to m[i][j], and the determinant along the first row.
 float cofactors(const QXMtx33* pMtx, float c[3][3])

@@ -110,7 +110,7 @@ void PlayerInteraction(Player* player, GameObject* o, Minimap* minimap, std::int
     }
     if (trap && player->m_trapCooldown <= 0.0)
     {
-        // Spike traps share their sprite: once one is sprung every one is drawn sprung.
+        // Only this trap is drawn sprung; the others keep their own frame.
         if (type == "Trap")
             o->m_sprite->m_texOffset = kSprungFrame;
         Hurt(player, player->m_trapDamage);
@@ -141,7 +141,8 @@ void PlayerInteraction(Player* player, GameObject* o, Minimap* minimap, std::int
 
 void EnemyHitStep(Enemy* enemy, GameObject* o, std::int32_t* pending, std::uint32_t count)
 {
-    if (!BoxTest(*o->m_collider, *enemy->m_collider))
+    // A dead enemy takes no further hit: a second kill would free a second entry of its room.
+    if (enemy->IsHidden() || !BoxTest(*o->m_collider, *enemy->m_collider))
         return;
 
     if (IsTrapType(o->m_type))

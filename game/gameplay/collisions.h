@@ -32,5 +32,5 @@ void PlayerInteraction(Player* player, GameObject* o, Minimap* minimap, std::int
 /// The enemy's contact with o, colliders as last computed: a spike or projectile trap kills it (hidden,
 /// its clip plays, one pending entry of its room freed), a wall bounces it 100 world units back along x
 /// times its direction and reverses the direction, a projectile in flight fired by a trap kills it and
-/// is parked. Pass a null list for walls.
+/// is parked. A dead (hidden) enemy takes no hit at all. Pass a null list for walls.
 void EnemyHitStep(Enemy* enemy, GameObject* o, std::int32_t* pending, std::uint32_t count);

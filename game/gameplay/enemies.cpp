@@ -78,7 +78,7 @@ void EnemyFacing(Enemy* enemy, QXVec2 target)
         enemy->m_animRow = 0.0f;
     if (enemy->m_animCounter == 0)
         enemy->m_animRow += kAnimRowStep;
-    // Shared with every enemy of the kind: the last one updated in a frame sets the frame all show.
+    // This enemy's own frame; the others of its kind keep theirs.
     enemy->m_sprite->m_texOffset = {enemy->m_animColumn, enemy->m_animRow};
 }
 
@@ -142,9 +142,10 @@ void LevelOne::EnemyStep(Enemy* enemy)
     const QXVec2 target = player->m_transform->m_position;
     EnemyFacing(enemy, target);
 
-    // Neighbourhood scan in table order; it runs to the end even once the enemy has been killed.
+    // Neighbourhood scan in table order; it ends as soon as the enemy has been killed: a dead enemy
+    // neither moves nor fires.
     bool met = false;
-    for (std::size_t i = m_slotCount; i < m_objects.size(); ++i)
+    for (std::size_t i = m_slotCount; i < m_objects.size() && !enemy->IsHidden(); ++i)
     {
         GameObject* o = m_objects[i];
         if (o == enemy || o->IsHidden())
@@ -176,9 +177,10 @@ void LevelOne::EnemyStep(Enemy* enemy)
             else if (enemy->m_type == "EnemyWithProjectile" && enemy->m_fireCooldown <= 0.0)
                 EnemyFire(enemy, shot, target);
         }
-        if (!met)
+        if (!met && !enemy->IsHidden())
             ChaseStep(enemy, target);
     }
 
-    ClampEnemyToRoom(enemy);
+    if (!enemy->IsHidden())
+        ClampEnemyToRoom(enemy);
 }

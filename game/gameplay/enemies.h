@@ -1,7 +1,8 @@
 // Enemies: walking ("Enemy") and spitting ("EnemyWithProjectile") enemies chase the player, keep apart
-// from each other, face the player on the sprite sheet they share with their kind, and spitting enemies
+// from each other, face the player on their kind's sprite sheet, and spitting enemies
 // fire pool projectiles at the player. The enemy step itself (LevelOne::EnemyStep) walks the table from
-// index 128; the steps it is made of are here.
+// index 128 and stops once the enemy has been killed (no further hit, move or shot that frame); the
+// steps it is made of are here.
 // Depends on the Enemy and Projectile records, the sprite, the enemies' shared sound clip and the audio
 // layer, the frame-rate controller's frame time and the world window.
 //
@@ -36,7 +37,7 @@ float EnemyFacingColumn(float angleDeg);
 /// Degrees, 0 to below 360, counter-clockwise from +x, of the direction from `from` to `to`.
 float AngleDegrees(QXVec2 from, QXVec2 to);
 
-/// Facing and animation towards target on the sprite the enemy shares with its kind: column from the
+/// Facing and animation towards target on the enemy's own sprite: column from the
 /// angle, the row back to 0 past 1.0 and on by 0.33 when the count is at 0, written as the sheet offset.
 void EnemyFacing(Enemy* enemy, QXVec2 target);
 

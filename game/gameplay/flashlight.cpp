@@ -166,7 +166,7 @@ bool Flashlight::LightTest(const GameObject* player, GameObject* target, std::in
     {
         Enemy* enemy = static_cast<Enemy*>(target);
         enemy->m_speed = lit ? enemy->m_baseSpeed / static_cast<float>(level_ + 6) : enemy->m_baseSpeed;
-        // The tint goes into the sprite every enemy of the kind shares: the last one tested wins.
+        // Each enemy's own tint: red while this enemy is lit, whatever the others of its kind.
         enemy->m_sprite->m_tint =
             lit ? SpriteTint{1.0f, 0.0f, 0.0f, 1.0f} : SpriteTint{1.0f, 1.0f, 1.0f, 1.0f};
     }

@@ -1,6 +1,7 @@
 // LevelOne::Draw: one frame back to front. The level's objects with the fade, then (once the fade-in has
 // run out) the stairs and the player, the darkness mask, the heads-up display, the minimap and the
-// screens on top. Every picture but the mask goes through Sprite::Draw; only this order layers them.
+// screens on top; while the level fades out, the objects and the mask alone. Every picture but the mask
+// goes through Sprite::Draw; only this order layers them.
 #include "game/gameplay/level_one.h"
 
 #include "game/game_state.h"
@@ -57,15 +58,21 @@ void LevelOne::Draw()
             }
         }
     }
-    if (gFadeMode == FadeOut && m_fadeAlpha <= 0.0f)
-        LevelAdvance();
+    Player* player = GetPlayer();
+    const QXVec2 p = player->m_transform->m_position;
+    if (gFadeMode == FadeOut)
+    {
+        if (m_fadeAlpha <= 0.0f)
+            LevelAdvance();
+        // The room fades out under its darkness, as it was played, never fully lit.
+        GetFlashlight()->DrawMask(p.x, p.y);
+        return;
+    }
     if (gFadeMode != Shown)
         return;
 
     WinObj* stairs = GetStairs();
-    Player* player = GetPlayer();
     const QXVec2 s = stairs->m_transform->m_position;
-    const QXVec2 p = player->m_transform->m_position;
     stairs->m_sprite->Draw(s.x, s.y, 1.0f);
     player->m_sprite->Draw(p.x, p.y, 1.0f);
 

@@ -30,6 +30,15 @@ namespace
 {
 const std::uint8_t kKeyEscape = 0x1B;
 
+// What keeps a locked room shut: an enemy (alive again after every Initialize) or a switch not yet on.
+// A switch stays on through a restart and would never free an entry again.
+bool HoldsRoomShut(const GameObject* o)
+{
+    if (IsEnemyType(o->m_type))
+        return true;
+    return o->m_type == "Switch" && !static_cast<const Item*>(o)->m_on;
+}
+
 // How close (world units, on each axis) the player must stand to the stairs.
 const float kStairsReach = 50.0f;
 // Frames of the win sequence on the stairs.
@@ -139,11 +148,8 @@ void LevelOne::Initialize()
         if (o->m_type == "Projectile")
             ParkProjectile(static_cast<Projectile*>(o));
         if (IsEnemyType(o->m_type))
-        {
             EnemyReset(static_cast<Enemy*>(o), &gVolume);
-            ++counted;
-        }
-        if (o->m_type == "Switch")
+        if (HoldsRoomShut(o))
             ++counted;
     }
     // A fresh list each time: the one of the run before is released here, not kept beside it.
@@ -156,7 +162,7 @@ void LevelOne::Initialize()
     for (std::uint32_t i = m_slotCount; i < m_objects.size(); ++i)
     {
         const GameObject* o = m_objects[i];
-        if (IsEnemyType(o->m_type) || o->m_type == "Switch")
+        if (HoldsRoomShut(o))
             m_pending[next++] = static_cast<std::int32_t>(o->m_room);
     }
 
@@ -215,7 +221,8 @@ void LevelOne::Update()
                 TrapFiringStep(static_cast<Item*>(o), player, m_objects, m_slotCount);
 
             PlaceCollider(player);
-            if (!reached)
+            // An enemy killed in its own step no longer touches the player this frame.
+            if (!reached && !o->IsHidden())
                 PlayerInteraction(o);
         }
 

@@ -52,7 +52,7 @@ class LevelOne : public Level
     Minimap* GetMinimap() const;
 
     std::uint32_t m_hovered = 0;         // pause-menu item under the cursor; the table size means none
-    std::vector<std::int32_t> m_pending; // room index per enemy and switch, 999 once dealt with
+    std::vector<std::int32_t> m_pending; // room index per enemy and switch not yet on, 999 once dealt with
     std::uint32_t m_pendingCount = 0;    // entries of m_pending
     bool m_pauseFullScreen = false;      // full-screen choice of the pause menu's button
     bool m_paused = false;               // the pause menu is open
@@ -83,17 +83,18 @@ class LevelOne : public Level
     // m_firstHurdle) and ReadHurdles (into m_hurdleValueCount) in that order. A refused file prints one
     // console line naming the file, the line and the fault, and leaves LevelRefused() true: Load must
     // then stop and go back to the menu without running a frame (the grid is empty, nothing past it was
-    // read or made). A missing file is not refused: one console line, and the level has no rooms (empty
-    // grid) or no hurdles; anything else in a file's place (a directory, a named pipe, a file that cannot
-    // be read) is refused. Initialize calls PlaceRoom and PlaceDoor for every object from index 128 in
-    // one pass, then PlaceHurdles; the stairs go on StairsCentre. Unload calls FreeLevelData.
+    // read or made). A missing map is refused the same way (its line names the file); a missing hurdle
+    // list is not: one console line, and the level has no hurdles. Anything else in a file's place (a
+    // directory, a named pipe, a file that cannot be read) is refused. Initialize calls PlaceRoom and
+    // PlaceDoor for every object from index 128 in one pass, then PlaceHurdles; the stairs go on
+    // StairsCentre. Unload calls FreeLevelData.
 
     /// m_levelPath and m_hurdlesPath for gCurrentState 2, 3, 4 ("Data\Levels\Level_N.txt" and
     /// "Data\Levels\Level_N_Hurdles.txt"); any other state leaves both unchanged.
     void BuildLevelPaths();
     /// Reads m_levelPath into m_rows, m_cols, m_map, the start cell, m_roomCentres (world units) and
     /// m_lockable, and appends one room per cell (copies of slot 1 for codes 1 and 4, of slot 0 for 0
-    /// and 10) from index 128. Needs the templates. False when the map is refused.
+    /// and 10) from index 128. Needs the templates. False when the map is refused or cannot be opened.
     bool ReadRoomMap();
     /// Appends 20 copies of the projectile template (slot 33).
     void CreateProjectilePool();
@@ -110,8 +111,8 @@ class LevelOne : public Level
     bool LevelFileMissing(const std::string& path, const std::string& why, const char* without);
     /// Object index (from 128): a room goes to its cell's centre and is shown; anything else is left.
     void PlaceRoom(std::uint32_t index);
-    /// Object index (from 128): a door goes to its wall of its room, and its template's shared sprite
-    /// shows that direction's frame; anything else is left.
+    /// Object index (from 128): a door goes to its wall of its room, and its sprite shows that
+    /// direction's frame; anything else is left.
     void PlaceDoor(std::uint32_t index);
     /// Puts every object from *first on into the room and at the offset of its triple (80 and 60 world
     /// units per step from the room's centre); nothing when either value is 0 or *first is past the table.

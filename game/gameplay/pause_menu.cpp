@@ -16,6 +16,8 @@
 #include "engine/system/input.h"
 #include "engine/system/system.h"
 
+#include <algorithm>
+
 namespace
 {
 const std::uint8_t kKeyLeftButton = 0x01;
@@ -92,33 +94,19 @@ void LevelOne::PauseMenuLayout()
         m_hovered = none;
     }
 
-    // Past an end the drag stops there; far past it the camera has moved a room sideways and the knob is
-    // carried along. Within the frame d keeps the value it had before the knob was held at an end.
+    // Far past an end the camera has moved a room sideways and the knob is carried along; otherwise a
+    // knob past an end stops there. The volume always comes from where the knob then stands.
     if (d > kVolumeKnobMax)
     {
         m_hovered = none;
-        if (d > kVolumeCarryMax)
-        {
-            knobX -= kVolumeCarry;
-            d = knobX - c.x;
-        }
-        else
-        {
-            knobX = c.x + kVolumeKnobMax;
-        }
+        knobX = d > kVolumeCarryMax ? knobX - kVolumeCarry : c.x + kVolumeKnobMax;
+        d = knobX - c.x;
     }
     if (d < kVolumeKnobMin)
     {
         m_hovered = none;
-        if (d < kVolumeCarryMin)
-        {
-            knobX += kVolumeCarry;
-            d = knobX - c.x;
-        }
-        else
-        {
-            knobX = c.x + kVolumeKnobMin;
-        }
+        knobX = d < kVolumeCarryMin ? knobX + kVolumeCarry : c.x + kVolumeKnobMin;
+        d = knobX - c.x;
     }
     gVolume = VolumeFromKnob(d);
     for (GameObject* o : m_objects)
@@ -171,10 +159,13 @@ void LevelOne::PauseMenuInput()
         }
     }
 
-    // The knob follows the cursor sideways while held; the next Update limits it and sets the volume.
+    // The knob follows the cursor sideways while held, within its bar: a fast drag past an end stops it
+    // there and never reads as the camera's move by a room. The next Update sets the volume from it.
     if (QXInputCheckCurr(kKeyLeftButton) && m_hovered == kSlotVolumeBtn)
     {
-        m_objects[kSlotVolumeBtn]->m_transform->m_position.x = CursorWorldPoint().x;
+        const float c = Camera().x;
+        m_objects[kSlotVolumeBtn]->m_transform->m_position.x =
+            std::clamp(CursorWorldPoint().x, c + kVolumeKnobMin, c + kVolumeKnobMax);
     }
 }
 

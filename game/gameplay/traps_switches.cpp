@@ -63,7 +63,7 @@ void SwitchChargeStep(Item* lightSwitch, std::int32_t* pending, std::uint32_t co
         {
             lightSwitch->m_on = true;
             pending[i] = kPendingDone;
-            // All switches share this sprite: from now on every switch is drawn lit.
+            // Only this switch is drawn lit; the others keep their own frame.
             lightSwitch->m_sprite->m_texOffset = {0.5f, 0.0f};
             return;
         }

@@ -24,5 +24,5 @@ void TrapFiringStep(Item* trap, const GameObject* player, const std::vector<Game
 
 /// While the switch is lit: m_charge rises by 2 up to 100; once above 99 a switch that is off turns on
 /// when pending (count entries, may be null with count 0) still holds its room: that entry becomes
-/// kPendingDone and the switches' shared sprite shows its lit half.
+/// kPendingDone and this switch's sprite shows its lit half.
 void SwitchChargeStep(Item* lightSwitch, std::int32_t* pending, std::uint32_t count);

@@ -284,12 +284,20 @@ bool ParseRoomMap(std::istream& in, std::uint32_t stairsCell, RoomMap* map, Leve
                               "; codes are 0, 1, 4 and 10");
         if (read.cells[k] == kCellStart)
         {
+            // One start cell: with two the player would begin in one room while the minimap marks another.
+            if (read.hasStart)
+                return Refuse(
+                    fault, reader.Line(),
+                    "the cell at " + where + " is a second start cell (code 4); the first is at row " +
+                        std::to_string(read.startRow + 1) + ", column " + std::to_string(read.startCol + 1));
             read.hasStart = true;
             read.startRow = k / read.cols;
             read.startCol = k % read.cols;
             startLine = reader.Line();
         }
     }
+    if (!read.hasStart)
+        return Refuse(fault, reader.Line(), "the map has no start cell (code 4)");
     if (!MinimapFits(read, startLine, fault))
         return false;
     *map = std::move(read);

@@ -90,8 +90,8 @@ struct RoomMap
     std::uint32_t rows = 0;
     std::uint32_t cols = 0;
     std::vector<std::int32_t> cells; // rows * cols codes, row-major
-    bool hasStart = false;           // some cell has code 4
-    std::uint32_t startRow = 0;      // of the last code-4 cell in row-major order
+    bool hasStart = false;           // a cell has code 4 (true for every map ParseRoomMap accepts)
+    std::uint32_t startRow = 0;      // of the code-4 cell
     std::uint32_t startCol = 0;
 };
 
@@ -119,10 +119,10 @@ int HurdleKindAt(const std::uint32_t (&counts)[kHurdleKindCount], std::uint32_t 
 
 /// Reads a room map from in into *map. Refused (false, *fault filled, *map left empty) when the file
 /// ends early, holds something other than a decimal number where one is due, a negative size, 0 rows or
-/// columns, more than kMaxGridSide of either, a code other than 0, 1, 4 and 10, no more than
-/// stairsCell cells (the stairs stand on cell stairsCell, counted from 0), or cells beyond the minimap's
-/// reach from the start cell (row 1, column 1 when there is none). A UTF-8 byte-order mark first in
-/// the file is skipped; a bad token is quoted with its unprintable bytes escaped.
+/// columns, more than kMaxGridSide of either, a code other than 0, 1, 4 and 10, no start cell or more
+/// than one, no more than stairsCell cells (the stairs stand on cell stairsCell, counted from 0), or
+/// cells beyond the minimap's reach from the start cell. A UTF-8 byte-order mark first in the file is
+/// skipped; a bad token is quoted with its unprintable bytes escaped.
 bool ParseRoomMap(std::istream& in, std::uint32_t stairsCell, RoomMap* map, LevelFault* fault);
 
 /// Reads a hurdle list from in into *list for a grid of cellCount cells. Counts and values missing at

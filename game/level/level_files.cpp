@@ -67,7 +67,13 @@ bool LevelOne::ReadRoomMap()
 
     std::string text, why;
     if (!ReadLevelFile(QXSysHostPath(m_levelPath.c_str()), &text, &why))
-        return LevelFileMissing(m_levelPath, why, "rooms");
+    {
+        // Without its map a level has no rooms and no stairs' cell: it could only be "won" on the spot.
+        m_levelFault = "Level refused: \"" + m_levelPath + "\" cannot be opened" +
+                       (why == "not found" ? std::string() : ": " + why);
+        std::printf("%s\n", m_levelFault.c_str());
+        return false;
+    }
     std::istringstream in(text);
     RoomMap map;
     LevelFault fault;
@@ -84,12 +90,8 @@ bool LevelOne::ReadRoomMap()
     m_map.assign(m_rows, std::vector<std::int32_t>(m_cols));
     for (std::uint32_t k = 0; k < map.cells.size(); ++k)
         m_map[k / m_cols][k % m_cols] = map.cells[k];
-    // Without a start cell the start keeps its earlier value, as the minimap and the camera expect.
-    if (map.hasStart)
-    {
-        m_startRow = static_cast<float>(map.startRow);
-        m_startCol = static_cast<float>(map.startCol);
-    }
+    m_startRow = static_cast<float>(map.startRow);
+    m_startCol = static_cast<float>(map.startCol);
     m_roomCentres = CellCentres(m_rows, m_cols, m_startRow, m_startCol);
     m_lockable.resize(map.cells.size());
     for (std::uint32_t k = 0; k < map.cells.size(); ++k)

@@ -64,7 +64,7 @@ void LevelOne::PlaceDoor(std::uint32_t index)
         return;
     const QXVec2 centre = m_roomCentres[door->m_room - m_slotCount];
     door->m_transform->m_position = {centre.x + dx, centre.y + dy};
-    // The frame goes into the sprite this door shares with its direction's template.
+    // The frame is this door's own; the mesh and texture are its direction's template's.
     door->GetSprite()->m_texOffset = {kDoorFrameU[door->m_direction], 0.0f};
 }
 

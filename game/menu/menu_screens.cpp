@@ -1,7 +1,7 @@
 // The menu's frames: HandleInput acts on the object the previous Update found under the mouse (a click,
-// Enter, Space or Escape), Update finds the hovered object, highlights it and applies the volume, Draw
-// runs the splash and the fades, then the notice of a refused level. Screens change only by showing and
-// hiding objects of the table.
+// Enter, Space or Escape) and drags the volume knob, Update finds the hovered object, highlights it and
+// applies the volume, Draw runs the splash and the fades, then the notice of a refused level. Screens
+// change only by showing and hiding objects of the table.
 #include "game/level.h"
 #include "game/menu/menu.h"
 #include "game/menu/menu_notice.h"
@@ -18,6 +18,8 @@
 #include "engine/system/system.h"
 
 #include <GL/glew.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -139,10 +141,13 @@ void Level::HandleInput()
         }
     }
 
-    // Dragging the knob, also during the splash: it follows the cursor along x.
+    // Dragging the knob, also during the splash: while the left button is held on it, it follows the
+    // cursor along x within its bar and the volume follows it. Hovering alone changes nothing.
     if (QXInputCheckCurr(kKeyLeftButton) && m_selected == kMenuVolumeKnob)
     {
-        Position(m_objects[kMenuVolumeKnob]).x = CursorWorldPoint().x;
+        float& knobX = Position(m_objects[kMenuVolumeKnob]).x;
+        knobX = std::clamp(CursorWorldPoint().x, kKnobMinX, kKnobMaxX);
+        gVolume = (knobX - 30.0f) / 100.0f;
     }
 }
 
@@ -192,18 +197,9 @@ void Level::Update()
 
     QXAudioSystemUpdate(m_soundSystem);
 
-    // Hovering the knob sets the volume from where it stands, before the clamp below.
-    GameObject* knob = m_objects[kMenuVolumeKnob];
-    if (m_selected == kMenuVolumeKnob)
-        gVolume = (Position(knob).x - 30.0f) / 100.0f;
+    // The volume itself changes only with a drag of the knob (HandleInput).
     QXAudioChannelSetVolume(m_objects[kMenuBackground]->m_sound->m_channel, gVolume);
     QXAudioChannelSetVolume(m_objects[kMenuPlay]->m_sound->m_channel, gVolume);
-
-    float& knobX = Position(knob).x;
-    if (knobX > kKnobMaxX)
-        knobX = kKnobMaxX;
-    if (knobX < kKnobMinX)
-        knobX = kKnobMinX;
 }
 
 void Level::Draw()

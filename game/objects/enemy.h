@@ -17,8 +17,8 @@ class Enemy : public GameObject
     /// "EnemyWithProjectile", no texture for any other type), a collider, the sound clip
     /// "Data\Sound\enemy_kill_player2_sfx.ogg", hidden (m_z -1); owns sprite and clip; all else zero.
     Enemy(const std::string& type, QXAudioSystem* soundSystem);
-    /// Copy: the template's type, sprite and sound clip (shared), direction, speeds and firing times;
-    /// its own transform (shown, m_z 1) and collider; animation column and row 0, counter 4.
+    /// Copy: the template's type, a shared sprite, its sound clip (shared), direction, speeds and firing
+    /// times; its own transform (shown, m_z 1) and collider; animation column and row 0, counter 4.
     Enemy(const Enemy& source);
 
     double m_fireInterval = 0.0;    // seconds between two shots of a spitting enemy

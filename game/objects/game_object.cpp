@@ -13,13 +13,22 @@ void Transform::SetZ(float z)
     m_z = z;
 }
 
+namespace
+{
+// A copy's own sprite over the template's mesh and texture; none when the template has none.
+Sprite* ShareSprite(const Sprite* source)
+{
+    return source ? Sprite::ShareOf(*source) : nullptr;
+}
+} // namespace
+
 GameObject::GameObject() = default;
 
 GameObject::GameObject(const GameObject& source) : GameObject()
 {
     m_name = source.m_name;
     m_type = source.m_type;
-    m_sprite = source.m_sprite;
+    m_sprite = ShareSprite(source.m_sprite);
     m_ownsComponents = false;
     if (source.m_transform)
         m_transform = new Transform(*source.m_transform);
@@ -37,8 +46,7 @@ GameObject::GameObject(const GameObject& source) : GameObject()
 
 GameObject::~GameObject()
 {
-    if (m_ownsComponents)
-        delete m_sprite;
+    delete m_sprite; // a shared sprite releases only itself, not its template's mesh and texture
     m_sprite = nullptr;
     delete m_transform;
     delete m_collider;
@@ -60,11 +68,11 @@ void GameObject::SetComponents(Transform* transform, Sprite* sprite, Collider* c
 void GameObject::ShareTemplate(const GameObject& source, bool shareSound, float z)
 {
     m_type = source.m_type;
-    m_sprite = source.m_sprite;
+    m_sprite = ShareSprite(source.m_sprite);
     if (shareSound)
         m_sound = source.m_sound;
-    // A copy never releases what it shares, whatever its template's flag: a copy of a copy that owned
-    // the sprite would release it a second time.
+    // A copy never releases the clip it shares, whatever its template's flag: a copy of a copy that
+    // owned the clip would release it a second time.
     m_ownsComponents = false;
     m_transform = new Transform;
     m_transform->SetZ(z);

@@ -2,9 +2,12 @@
 // Collider components (the Sprite and SoundClip components have their own headers).
 // Depends on the engine's 2D math (positions, matrices); sprite.h and sound_clip.h for the shared parts.
 //
-// Ownership: an object always owns its Transform and its Collider. It owns its Sprite and SoundClip only
-// while m_ownsComponents is true, which holds for templates; copies made from a template share the
-// template's sprite and sound clip and must not outlive it. The state's object table owns the objects.
+// Ownership: an object always owns its Transform, its Collider and its Sprite record. A template's
+// sprite owns the mesh and the texture; a copy made from a template gets a shared sprite (Sprite::ShareOf)
+// that draws the template's mesh and texture with a tint and a frame of its own, so every copy shows its
+// own state. The SoundClip is owned only while m_ownsComponents is true, which holds for templates;
+// copies share the template's clip. Copies must not outlive their template. The state's object table
+// owns the objects.
 // Kinds are told apart only by m_type, compared as whole strings.
 //
 // Every field starts at the value zero-filled storage would give it (or the value the table of defaults
@@ -51,11 +54,12 @@ class GameObject
   public:
     /// Type "default", name "GameObject", no components, owns nothing, room 0.
     GameObject();
-    /// Room clone: both strings, a copy of the transform, a collider made from the shared sprite's bounds
-    /// at the copied position; shares the sprite and sound clip and owns neither. m_room is not copied.
+    /// Room clone: both strings, a copy of the transform, a shared sprite of its own, a collider made from
+    /// the sprite's bounds at the copied position; shares the sound clip without owning it. m_room is not
+    /// copied.
     GameObject(const GameObject& source);
     GameObject& operator=(const GameObject&) = delete;
-    /// Releases the sprite and sound clip when owned, and always the transform and collider.
+    /// Releases the sound clip when owned, and always the sprite, the transform and the collider.
     virtual ~GameObject();
 
     /// Copy of the kind tag.
@@ -64,12 +68,13 @@ class GameObject
     std::string GetName() const { return m_name; }
     void SetType(std::string type) { m_type = std::move(type); }
     void SetName(std::string name) { m_name = std::move(name); }
-    /// The picture; may be null. Owned as m_ownsComponents says.
+    /// The picture; may be null. Owned by this object (a copy's shares its template's mesh and texture).
     Sprite* GetSprite() const { return m_sprite; }
     /// Position and matrix; owned by this object.
     Transform* GetTransform() const { return m_transform; }
     void SetOwnsComponents(bool owns) { m_ownsComponents = owns; }
-    /// Stores all four component pointers; this object takes them under the ownership rules above.
+    /// Stores all four component pointers; this object takes them under the ownership rules above (the
+    /// sprite always).
     void SetComponents(Transform* transform, Sprite* sprite, Collider* collider, SoundClip* sound);
     /// True when the object has a transform whose m_z is exactly kHiddenZ.
     bool IsHidden() const { return m_transform && m_transform->IsHidden(); }
@@ -84,8 +89,8 @@ class GameObject
     std::uint32_t m_room = 0; // table index of the room object this object stands in
 
   protected:
-    /// For the copy constructors of the specialised records: the template's type only, its sprite (and
-    /// its sound clip when shareSound), a fresh transform with m_z z at (0, 0) and a fresh collider at
-    /// (0, 0). The copy never owns what it shares.
+    /// For the copy constructors of the specialised records: the template's type only, a shared sprite of
+    /// the template's (and its sound clip when shareSound), a fresh transform with m_z z at (0, 0) and a
+    /// fresh collider at (0, 0). The copy never owns the clip it shares.
     void ShareTemplate(const GameObject& source, bool shareSound, float z);
 };

@@ -22,8 +22,9 @@ void SoundClip::CreateStream(const char* path, bool loop)
 
 void SoundClip::Play()
 {
-    // Results are not examined: a clip without a stream, or with no channel left, plays nothing.
-    QXAudioPlay(m_system, QX_AUDIO_CHANNEL_FREE, m_fmodSound, false, &m_channel);
+    // Results are not examined: a clip without a stream, or with no channel left, plays nothing. The
+    // channel starts paused, so the mixer never hears it at the channel's initial full volume.
+    QXAudioPlay(m_system, QX_AUDIO_CHANNEL_FREE, m_fmodSound, true, &m_channel);
     QXAudioChannelSetVolume(m_channel, gVolume);
     QXAudioChannelSetPaused(m_channel, false);
 }

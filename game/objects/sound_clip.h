@@ -21,7 +21,8 @@ class SoundClip
     /// Opens path as a stream into m_fmodSound with mode 32 (hardware), then for music sets the mode to 2
     /// (looping). A file that cannot be opened leaves what the audio layer gives (see audio.h).
     void CreateStream(const char* path, bool loop);
-    /// Plays the stream on any free channel into m_channel, sets its volume to gVolume, unpauses it.
+    /// Plays the stream on any free channel into m_channel, started paused; sets its volume to gVolume,
+    /// then unpauses it.
     void Play();
 
     QXAudioSystem* m_system = nullptr;    // the state's system that made the stream; not owned

@@ -36,8 +36,22 @@ Sprite::Sprite(float width, float height, TexCoord t1, TexCoord t2, TexCoord t3,
     QX_ASSERT_MESG(m_pmesh, "Sprite::Sprite", "Mesg: Failed to create mesh!!");
 }
 
+Sprite* Sprite::ShareOf(const Sprite& source)
+{
+    Sprite* shared = new Sprite;
+    shared->m_pmesh = source.m_pmesh;
+    shared->m_ptex = source.m_ptex;
+    shared->m_bounds = source.m_bounds;
+    shared->m_tint = source.m_tint;
+    shared->m_texOffset = source.m_texOffset;
+    shared->m_ownsResources = false;
+    return shared;
+}
+
 Sprite::~Sprite()
 {
+    if (!m_ownsResources)
+        return;
     QXGfxTextureUnload(m_ptex);
     QXGfxMeshFree(m_pmesh);
 }

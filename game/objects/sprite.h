@@ -2,8 +2,10 @@
 // and the one draw routine every picture of the game goes through.
 // Depends on the graphics layer: meshes, textures, render modes and shader uniforms, world position.
 //
-// A sprite owns its mesh and its texture and releases both when destroyed; objects that share a sprite
-// never destroy it themselves (see game_object.h). Sizes and positions are world units.
+// A sprite made by its constructor owns its mesh and its texture and releases both when destroyed. A
+// shared sprite (ShareOf, for the copies of a template) draws the same mesh and texture with a tint and
+// a frame of its own and releases neither; the sprite it came from must outlive it (see game_object.h).
+// Sizes and positions are world units.
 #pragma once
 
 struct QXGfxVertexList;
@@ -49,14 +51,21 @@ class Sprite
     /// cannot be made. No texture until LoadTexture.
     Sprite(float width, float height, TexCoord t1, TexCoord t2, TexCoord t3, TexCoord t4, TexCoord t5,
            TexCoord t6);
-    /// Releases the texture and the mesh.
+    /// A new sprite with source's mesh, texture, bounds, tint and offset, which source keeps owning: the
+    /// copy's tint and offset are its own from then on. The caller owns the new sprite; source must
+    /// outlive it.
+    static Sprite* ShareOf(const Sprite& source);
+    /// Releases the texture and the mesh when it owns them (not a shared sprite).
     ~Sprite();
     Sprite(const Sprite&) = delete;
     Sprite& operator=(const Sprite&) = delete;
 
     /// m_ptex = the texture loaded from path ("Data\Sprites\..."); a missing file gives what the texture
-    /// loader gives. The sprite owns it; a texture loaded earlier is released first.
+    /// loader gives. The sprite owns it; a texture loaded earlier is released first. Only for a sprite
+    /// made by the constructor, never a shared one.
     void LoadTexture(const char* path);
+    /// False for a sprite made by ShareOf: its mesh and texture belong to another sprite.
+    bool OwnsResources() const { return m_ownsResources; }
     /// Draws the quad centred on world (x, y); transparency multiplies every pixel's alpha (1 unchanged,
     /// 0 invisible). Texture program, position, tint, texture and offset, transparency, then the mesh.
     void Draw(float x, float y, float transparency);
@@ -66,6 +75,10 @@ class Sprite
     SpriteBounds m_bounds;
     SpriteTint m_tint;
     TexOffset m_texOffset;
+
+  private:
+    Sprite() = default;
+    bool m_ownsResources = true;
 };
 
 /// New width by height sprite whose quad spans u 0..uSpan and v 0..vSpan of its texture: (1, 1) is the

@@ -1,5 +1,5 @@
 // Fuzz target: the room map reader, for the stairs cell of each level. A map it accepts has a size in
-// range, only the four cell codes, room for the stairs and a start cell that holds code 4; a refused one
+// range, only the four cell codes, room for the stairs and exactly one start cell (code 4); a refused one
 // is left empty with a line and a reason in printable text. An accepted grid stays within the minimap's
 // reach from its start cell. The grid geometry the game builds from an accepted map follows.
 #include "game/level/level_data.h"
@@ -38,11 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::int32_t code : map.cells)
             QX_FUZZ_CHECK(code == kCellOrdinary || code == kCellSafe || code == kCellStart ||
                           code == kCellLocked);
-        if (map.hasStart)
-        {
-            QX_FUZZ_CHECK(map.startRow < map.rows && map.startCol < map.cols);
-            QX_FUZZ_CHECK(map.cells[map.startRow * map.cols + map.startCol] == kCellStart);
-        }
+        QX_FUZZ_CHECK(map.hasStart && map.startRow < map.rows && map.startCol < map.cols);
+        QX_FUZZ_CHECK(std::count(map.cells.begin(), map.cells.end(), kCellStart) == 1);
+        QX_FUZZ_CHECK(map.cells[map.startRow * map.cols + map.startCol] == kCellStart);
         QX_FUZZ_CHECK(map.cols - 1 - map.startCol <= kMinimapColumnsRight && map.startCol <= kMinimapColumnsLeft);
         QX_FUZZ_CHECK(map.rows - 1 - map.startRow <= kMinimapRowsDown && map.startRow <= kMinimapRowsUp);
 

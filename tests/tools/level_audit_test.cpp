@@ -1,7 +1,8 @@
 // The level checker's audit on small levels that each break one rule: a locked room whose enemies have
 // no trap (and the stairs beyond it), hurdles outside -4..4, on a door, on an arrival spot, on the
-// stairs, on the start or on each other, the stairs in the start room, no start, no locked room, no
-// battery; the note for a locked room with a switch and an enemy; and the description's grid and rooms.
+// stairs, on the start or on each other, the stairs in the start room, no locked room, no battery (a
+// map without exactly one start is refused by the reader, as in the game); and the description's grid
+// and rooms.
 #include "tools/levelcheck/level_audit.h"
 
 #include <gtest/gtest.h>
@@ -106,8 +107,6 @@ TEST(LevelAudit, DesignRules)
     };
     const Case cases[] = {
         {"1 4  4 10 0 0", "1 0 1 0 1 0  2 2 2  2 0 1  3 -2 -3", 0, "the stairs stand in the start room"},
-        {"1 4  0 10 0 0", "1 0 1 0 1 0  2 2 2  2 0 1  3 -2 -3", 3, "no start room"},
-        {"1 4  4 10 4 0", "1 0 1 0 1 0  2 2 2  2 0 1  4 -2 -3", 3, "2 start rooms"},
         {"1 4  4 0 0 0", "0 0 0 0 1 0  3 -2 -3", 3, "no locked room"},
         {"1 4  4 10 0 0", "1 0 1 0 0 0  2 2 2  2 0 1", 3, "no battery"},
     };
@@ -117,15 +116,6 @@ TEST(LevelAudit, DesignRules)
         const std::string faults = Joined(AuditLevel(level.map, level.hurdles, c.stairs).faults);
         EXPECT_NE(faults.find(c.fault), std::string::npos) << c.map << " gave:\n" << faults;
     }
-}
-
-TEST(LevelAudit, SwitchBesideAnEnemyInALockedRoomIsNoted)
-{
-    const Level level = Read(kCorridor, "1 0 1 0 1 1  2 2 2  2 0 1  3 -2 -3  2 -3 -4", 3);
-    const LevelAudit audit = AuditLevel(level.map, level.hurdles, 3);
-    EXPECT_TRUE(audit.faults.empty()) << Joined(audit.faults);
-    ASSERT_EQ(audit.notes.size(), 1u);
-    EXPECT_NE(audit.notes[0].find("room 2 is locked with a switch and enemies"), std::string::npos);
 }
 
 TEST(LevelAudit, DescriptionShowsGridStartLockedRoomsAndHurdles)

@@ -189,10 +189,6 @@ LevelAudit AuditLevel(const RoomMap& map, const HurdleList& hurdles, std::uint32
         if (rooms[cell].Enemies() > 0 && rooms[cell].Traps() == 0)
             audit.faults.push_back(RoomName(cell) +
                                    " is locked and holds enemies but no trap to lure them into");
-        if (rooms[cell].kinds[kHurdleSwitch] > 0 && rooms[cell].Enemies() > 0)
-            audit.notes.push_back(RoomName(cell) +
-                                  " is locked with a switch and enemies: a switch lit before dying there "
-                                  "keeps the room shut after a restart");
     }
 
     if (map.hasStart && stairsCell < cells && !Reachable(map, rooms, start)[stairsCell])

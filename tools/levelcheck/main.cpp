@@ -43,8 +43,7 @@ bool CheckLevel(const LevelFiles& files)
     if (!ReadLevelFile(files.map, &text, &why))
     {
         if (why == "not found")
-            std::printf("refused: %s not found (the game would start the level without rooms)\n",
-                        files.map.c_str());
+            std::printf("refused: %s cannot be opened\n", files.map.c_str());
         else
             std::printf("refused: %s: %s\n", files.map.c_str(), why.c_str());
         return false;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -255,9 +256,16 @@ TEST(ColInterp, ChannelsInterpolateTruncateAndClampT)
         unsigned int expected;
     };
     const Case cases[] = {
-        {0xFF000000u, 0xFFFFFFFFu, 0.5f, 0xFF7F7F7Fu}, {0xFF000000u, 0xFFFFFFFFu, -3.0f, 0xFF000000u},
-        {0xFF000000u, 0xFFFFFFFFu, 7.0f, 0xFFFFFFFFu}, {0x00FF8040u, 0xFF0080C0u, 0.25f, 0x3FBF8060u},
+        {0xFF000000u, 0xFFFFFFFFu, 0.5f, 0xFF7F7F7Fu},
+        {0xFF000000u, 0xFFFFFFFFu, -3.0f, 0xFF000000u},
+        {0xFF000000u, 0xFFFFFFFFu, 7.0f, 0xFFFFFFFFu},
+        {0x00FF8040u, 0xFF0080C0u, 0.25f, 0x3FBF8060u},
         {0x12345678u, 0x12345678u, 0.9f, 0x12345678u},
+        // Not a number: colour 0, never a float-to-int conversion of NaN. Infinities clamp.
+        {0xFF000000u, 0xFFFFFFFFu, std::nanf(""), 0xFF000000u},
+        {0x80FF8040u, 0xFF0080C0u, -std::nanf(""), 0x80FF8040u},
+        {0xFF000000u, 0xFFFFFFFFu, INFINITY, 0xFFFFFFFFu},
+        {0xFF000000u, 0xFFFFFFFFu, -INFINITY, 0xFF000000u},
     };
     for (const Case& c : cases)
         EXPECT_EQ(QXGfxColInterp(c.c0, c.c1, c.t), c.expected)

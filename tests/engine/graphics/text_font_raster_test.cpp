@@ -138,13 +138,16 @@ TEST(FontRaster, HeightWeightAndSlantShapeTheGlyphs)
         EXPECT_EQ(mono.glyphs[i].advance, mono.glyphs[0].advance) << "character " << QXFontFirstChar + i;
 }
 
-TEST(FontRaster, HeightZeroIsRefused)
+TEST(FontRaster, HeightZeroGetsTheDefaultHeight)
 {
-    QXFontBitmaps font;
-    std::string fault;
-    EXPECT_FALSE(QXFontRasterize("DejaVu Sans", 0, 400, false, &font, &fault));
-    EXPECT_FALSE(fault.empty());
-    for (const QXGlyphBitmap& g : font.glyphs)
-        EXPECT_TRUE(g.bits.empty());
+    const QXFontBitmaps zero = Rasterize("DejaVu Sans", 0);
+    const QXFontBitmaps standard = Rasterize("DejaVu Sans", QXFontDefaultHeight);
+    const QXFontBitmaps other = Rasterize("DejaVu Sans", QXFontDefaultHeight + 8);
+    const QXGlyphBitmap& m = Glyph(zero, 'M');
+    EXPECT_GT(InkCount(m), 0) << "a font of height 0 has glyphs";
+    EXPECT_EQ(m.height, Glyph(standard, 'M').height);
+    EXPECT_EQ(m.bits, Glyph(standard, 'M').bits);
+    EXPECT_EQ(m.advance, Glyph(standard, 'M').advance);
+    EXPECT_LT(m.height, Glyph(other, 'M').height);
 }
 } // namespace

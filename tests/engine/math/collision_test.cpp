@@ -69,6 +69,14 @@ TEST(Collision, SignedDistances)
     }
     const QXVec2 p = {4.0f, 5.0f};
     EXPECT_NEAR(QXCalcDistPointToLineSeg(&p, &a, &a), 5.0f, kTol) << "a segment of length 0 is its start";
+    // Near a long segment the squares of the projection lose the offset: it must still measure 1.
+    const QXVec2 far0 = {0.0f, 0.0f};
+    const QXVec2 far1 = {10000.0f, 0.0f};
+    const QXVec2 near = {5000.0f, 1.0f};
+    EXPECT_NEAR(QXCalcDistPointToLineSeg(&near, &far0, &far1), 1.0f, 1.0e-4f);
+    const QXVec2 slantEnd = {6000.0f, 8000.0f};
+    const QXVec2 offSlant = {3000.0f - 0.8f * 2.5f, 4000.0f + 0.6f * 2.5f}; // 2.5 off the middle
+    EXPECT_NEAR(QXCalcDistPointToLineSeg(&offSlant, &far0, &slantEnd), 2.5f, 1.0e-3f);
 
     const QXVec2 c0 = {2.0f, 3.0f};
     const QXVec2 outside = {5.0f, 7.0f};
@@ -205,6 +213,15 @@ TEST(Collision, SweptAgainstSegment)
         {"circle staying out of reach", &kFloor, {0, 2}, {0, 1.5f}, 1, -1.0f, kUnwritten, kUnwritten},
         // Already within reach: the contact lies behind the start, so no bounce is written.
         {"circle starting within reach", &kFloor, {0, 0.5f}, {0, -2}, 1, -0.2f, {0, 1}, kUnwritten},
+        // The same contact exactly one motion behind: a time of -1 is no contact and writes nothing.
+        {"circle within reach, contact one motion behind",
+         &kFloor,
+         {0, 0.5f},
+         {0, 0},
+         1,
+         -1.0f,
+         kUnwritten,
+         kUnwritten},
         {"circle through a line off the origin",
          &kCeiling,
          {0, -1},
@@ -260,6 +277,8 @@ TEST(Collision, SweptAgainstCircle)
         {"passing by", {-5, 2}, {5, 2}, {0, 0}, 1, -1.0f, kUnwritten, kUnwritten},
         // Outside moving away: the line of motion meets the circle behind the start.
         {"moving away", {2, 0}, {6, 0}, {0, 0}, 1, -0.75f, {-1, 0}, kUnwritten},
+        // The same, met exactly one motion behind the start: -1 is no contact and writes nothing.
+        {"moving away, contact one motion behind", {2, 0}, {5, 0}, {0, 0}, 1, -1.0f, kUnwritten, kUnwritten},
         {"inside moving away", {0.5f, 0}, {5, 0}, {0, 0}, 1, -1.0f, kUnwritten, kUnwritten},
         // Inside moving towards the centre: entry point (1, 0) behind the start.
         {"inside moving inwards", {0.5f, 0}, {-5, 0}, {0, 0}, 1, -0.5f / 5.5f, {1, 0}, kUnwritten},

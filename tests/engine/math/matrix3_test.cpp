@@ -51,6 +51,12 @@ TEST(Mtx33, Inverse)
         {"diagonal", make(2, 0, 0, 0, 4, 0, 0, 0, 1), 8.0f, make(0.5f, 0, 0, 0, 0.25f, 0, 0, 0, 1)},
         // Determinant 1.0e-6: its square 1.0e-12 is below the threshold.
         {"near singular", make(1.0e-6f, 0, 0, 0, 1, 0, 0, 0, 1), 0.0f, kIdentity},
+        // Determinant 1.0e-5: its square is the threshold 9.9999994e-11 itself, still inverted; the next
+        // float below it is singular.
+        {"on the threshold", make(1.0e-5f, 0, 0, 0, 1, 0, 0, 0, 1), 1.0e-5f,
+         make(1.0e5f, 0, 0, 0, 1, 0, 0, 0, 1)},
+        {"just below the threshold", make(std::nextafter(1.0e-5f, 0.0f), 0, 0, 0, 1, 0, 0, 0, 1), 0.0f,
+         kIdentity},
         // Determinant 1.0e-4: square 1.0e-8 is above it, still inverted.
         {"small but regular", make(1.0e-4f, 0, 0, 0, 1, 0, 0, 0, 1), 1.0e-4f,
          make(1.0e4f, 0, 0, 0, 1, 0, 0, 0, 1)},
@@ -100,6 +106,13 @@ TEST(Mtx33, InvTransposeIsTheTransposedInverseAndLeavesSingularResultsAlone)
     r = kGeneral;
     QXMtx33InvTranspose(&r, &r);
     expectMtx(r, expected);
+
+    // The same threshold as the inverse: a determinant of 1.0e-5 is inverted, then transposed.
+    const QXMtx33 tiny = make(1.0e-5f, 1, 0, 0, 1, 0, 0, 0, 1);
+    r = kMarker;
+    QXMtx33InvTranspose(&r, &tiny);
+    EXPECT_NEAR(r.m[0][0], 1.0e5f, 1.0f);
+    EXPECT_NEAR(r.m[1][0], -1.0e5f, 1.0f) << "the inverse's [0][1], transposed";
 
     const QXMtx33 singular = make(1, 2, 3, 2, 4, 6, 0, 0, 1);
     r = kMarker;

@@ -152,8 +152,8 @@ TEST_F(CollisionsTest, SpikeTrapHurtsThenNotFor1point5SecondsThenAgain)
     Keys({});
     Frame();
     EXPECT_FLOAT_EQ(player_->m_health, 95.0f);
-    EXPECT_EQ(trap_->m_sprite->m_texOffset.u, 0.5f) << "sprung frame on the shared sprite";
-    EXPECT_EQ(m_level.m_objects[kSlotSpikeTrap]->m_sprite->m_texOffset.u, 0.5f);
+    EXPECT_EQ(trap_->m_sprite->m_texOffset.u, 0.5f) << "sprung frame on this trap's sprite";
+    EXPECT_EQ(m_level.m_objects[kSlotSpikeTrap]->m_sprite->m_texOffset.u, 0.0f) << "the template's stays";
 
     int frames = 1;
     while (player_->m_health == 95.0f && frames < 200)

@@ -1,6 +1,6 @@
 // Enemies on real levels: EnemyReset, the chase steps counted per frame (one per object examined before
 // the first other enemy), the light's slowing, two enemies' unequal speeds, facing columns and rows on the
-// shared sprite, the room clamp, and a spitting enemy's firing from the pool (first frame, then every
+// enemy's own sprite, the room clamp, and a spitting enemy's firing from the pool (first frame, then every
 // 1.5 s, never with the whole pool in flight; its shots pass through enemies).
 #include "tests/game/gameplay/gameplay_fixture.h"
 
@@ -174,10 +174,12 @@ TEST(EnemyFacing, ColumnsByAngleAtTheBoundaries)
         EXPECT_EQ(EnemyFacingColumn(c.angle), c.column) << c.angle << " degrees";
 }
 
-TEST_F(EnemiesTest, FacingColumnsFromPositionsOnTheSharedSprite)
+TEST_F(EnemiesTest, FacingColumnsFromPositionsOnTheEnemysOwnSprite)
 {
     EnterWith("2 0 0 0 0 0\n5 0 0\n5 1 1\n");
     Enemy* e = Find<Enemy>("Enemy");
+    const Enemy* other = Find<Enemy>("Enemy", 1);
+    other->m_sprite->m_texOffset = {0.125f, 0.0f}; // a frame no facing gives
     const struct
     {
         const char* where;
@@ -195,7 +197,8 @@ TEST_F(EnemiesTest, FacingColumnsFromPositionsOnTheSharedSprite)
         e->m_animCounter = 3;
         EnemyFacing(e, c.player);
         EXPECT_EQ(e->m_animColumn, c.column) << c.where;
-        EXPECT_EQ(m_level.m_objects[kSlotEnemy]->m_sprite->m_texOffset.u, c.column) << "shared sprite";
+        EXPECT_EQ(e->m_sprite->m_texOffset.u, c.column) << c.where;
+        EXPECT_EQ(other->m_sprite->m_texOffset.u, 0.125f) << "the other walker keeps its own frame";
     }
 
     // Rows: on by 0.33 when the count is at 0, back to 0 once past 1.0.

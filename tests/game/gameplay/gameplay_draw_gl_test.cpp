@@ -1,6 +1,6 @@
-// LevelOne::Draw: what the fade-in shows before the darkness and the heads-up display arrive, and the
-// heads-up display's frames as set from the battery and the health, with the battery fill read back
-// from the screen.
+// LevelOne::Draw: what the fade-in shows before the darkness and the heads-up display arrive, the
+// darkness kept through the fade-out, and the heads-up display's frames as set from the battery and the
+// health, with the battery fill read back from the screen.
 #include "tests/game/gameplay/gameplay_fixture.h"
 
 #include "game/objects/player.h"
@@ -47,6 +47,25 @@ TEST_F(GameplayDrawTest, DuringTheFadeInTheRoomIsSeenWithoutDarkness)
     // Beyond the halo that stays around the player.
     const auto dark = QXTestReadPixel(560, 300);
     EXPECT_EQ(dark[0] + dark[1] + dark[2], 0) << "the light is off once shown";
+}
+
+TEST_F(GameplayDrawTest, DuringTheFadeOutTheRoomStaysDarkOutsideTheBeam)
+{
+    RunUntilShown();
+    Keys({kLButton});
+    Frame();
+    // The stairs' countdown has run out: the room fades out over the next frames.
+    gFadeMode = FadeOut;
+    m_level.m_fadeAlpha = 1.0f;
+    Keys({});
+    Frame();
+    ASSERT_EQ(gFadeMode, FadeOut);
+    ASSERT_GT(m_level.m_fadeAlpha, 0.0f);
+    const auto behind = QXTestReadPixel(250, 300);
+    EXPECT_EQ(behind[0] + behind[1] + behind[2], 0) << "the room behind the player is lit";
+    const auto beam = QXTestReadPixel(500, 300);
+    EXPECT_GT(beam[0] + beam[1] + beam[2], 15) << "the beam shows the fading room";
+    EXPECT_FALSE(Orange(45, 45)) << "battery drawn";
 }
 
 TEST_F(GameplayDrawTest, BatteryFillSlidesWithTheCharge)

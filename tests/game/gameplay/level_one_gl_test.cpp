@@ -1,7 +1,7 @@
 // LevelOne's lifecycle and frame order on real level files: entering a level (fade-in from 0, music,
 // stairs, pending list), a restart, a refused level, a level whose map has gone missing after another
-// was unloaded, the level exit with its countdown, fade-out and advance, pausing, which objects Update
-// leaves alone, and the trace fields.
+// was unloaded (refused too), the level exit with its countdown, fade-out and advance, pausing, which objects
+// Update leaves alone, and the trace fields.
 #include "tests/game/gameplay/gameplay_fixture.h"
 
 #include "game/gameplay/flashlight.h"
@@ -179,7 +179,7 @@ TEST_F(LevelOneTest, RefusedLevelGoesBackToTheMenuBeforeAnyFrame)
     EXPECT_EQ(m_level.m_soundSystem, nullptr);
 }
 
-TEST_F(LevelOneTest, MissingMapAfterAnUnloadedLevelLeavesNoGridBehind)
+TEST_F(LevelOneTest, MissingMapAfterAnUnloadedLevelIsRefusedAndLeavesNoGridBehind)
 {
     Enter(Level1);
     RunUntilShown();
@@ -187,23 +187,26 @@ TEST_F(LevelOneTest, MissingMapAfterAnUnloadedLevelLeavesNoGridBehind)
     EXPECT_TRUE(m_level.m_pending.empty());
     EXPECT_EQ(m_level.m_pendingCount, 0u);
 
-    // Without the map the hurdles' rooms do not exist either: both files are gone.
+    // Without its map a level has no rooms and no stairs to reach: refused like a malformed map, never
+    // "won" on the spot, whether or not its hurdle list is there.
     std::filesystem::remove(sDir / "Data" / "Levels" / "Level_1.txt");
-    std::filesystem::remove(sDir / "Data" / "Levels" / "Level_1_Hurdles.txt");
-    Enter(Level1);
-    EXPECT_EQ(gNextState, Level1) << "a missing map is not refused";
-    EXPECT_EQ(m_level.m_rows * m_level.m_cols, 0u);
-    EXPECT_TRUE(m_level.m_roomCentres.empty());
-    EXPECT_EQ(m_level.m_objects.size(), 128u + 20u) << "only the projectile pool";
-    EXPECT_EQ(m_level.m_pendingCount, 0u);
-    // Frames run on the empty grid; with no stairs' cell the stairs stand on the player's start.
-    for (int i = 0; i < 10; ++i)
+    for (bool hurdles : {true, false})
     {
-        Keys({kKeyD});
-        Frame();
+        if (!hurdles)
+            std::filesystem::remove(sDir / "Data" / "Levels" / "Level_1_Hurdles.txt");
+        testing::internal::CaptureStdout();
+        Enter(Level1);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(m_level.LevelRefused()) << hurdles;
+        EXPECT_NE(out.find("Level refused: \"Data\\Levels\\Level_1.txt\" cannot be opened"),
+                  std::string::npos)
+            << out;
+        EXPECT_EQ(gNextState, Menu) << hurdles;
+        EXPECT_EQ(m_level.m_rows * m_level.m_cols, 0u);
+        EXPECT_TRUE(m_level.m_roomCentres.empty());
+        EXPECT_EQ(m_level.m_objects.size(), 128u) << "nothing past the templates is made";
+        Leave();
     }
-    EXPECT_EQ(gFadeMode, Shown);
-    EXPECT_TRUE(m_level.GetStairs()->m_reached);
 }
 
 TEST_F(LevelOneTest, StairsCountDown200FramesThenFadeOutAndAdvance)

@@ -161,9 +161,15 @@ TEST_F(PauseMenuTest, VolumeSliderStartsAt0point182AndEndsAt0point54And0point14)
     const struct
     {
         const char* end;
-        float dragTo; // world x of the cursor, well past the end but not a room's width away
+        float dragTo; // world x of the cursor in one frame's drag, past the end
         float knob, volume;
-    } ends[] = {{"right", 250.0f, 170.0f, 0.54f}, {"left", -200.0f, -30.0f, 0.14f}};
+    } ends[] = {
+        {"right", 250.0f, 170.0f, 0.54f},
+        {"left", -200.0f, -30.0f, 0.14f},
+        // As far as a room's move of the camera: still a drag, which stops at the end.
+        {"far right", 400.0f, 170.0f, 0.54f},
+        {"far left", -600.0f, -30.0f, 0.14f},
+    };
     for (const auto& e : ends)
     {
         const QXVec2 knob = At(kSlotVolumeBtn);
@@ -172,6 +178,7 @@ TEST_F(PauseMenuTest, VolumeSliderStartsAt0point182AndEndsAt0point54And0point14)
         FrameWith({kLButton}, knob.x, knob.y);
         FrameWith({kLButton}, e.dragTo, knob.y);
         EXPECT_EQ(At(kSlotVolumeBtn).x, e.knob) << e.end;
+        EXPECT_NEAR(gVolume, e.volume, 1e-6f) << e.end << ": the volume leaves the slider's range";
         EXPECT_EQ(m_level.m_hovered, m_level.m_objects.size()) << "the drag ends at the " << e.end;
         // The frame after, the knob rests at the end and the volume is the slider's.
         FrameWith({kLButton}, e.dragTo + 300.0f, 250.0f);

@@ -1,7 +1,7 @@
 // Reading level files without a display: the text parser (grid, start cell, triples, line numbers,
-// number ranges, values past the end), the two paths per state, and LevelOne's readers on every refused
-// fixture (one console line naming file, line and fault; nothing made, the grid left empty) and on
-// missing files.
+// number ranges, values past the end, exactly one start cell), the two paths per state, and LevelOne's
+// readers on every refused fixture (one console line naming file, line and fault; nothing made, the grid
+// left empty) and on missing files (a missing map is refused too).
 #include "game/game_state.h"
 #include "game/gameplay/level_one.h"
 #include "game/level/level_data.h"
@@ -47,20 +47,15 @@ TEST(RoomMapText, GridAndStartCell)
 {
     bool ok = false;
     LevelFault fault;
-    // Line breaks anywhere; the last start cell in row-major order wins.
-    RoomMap map = ParseMapText("2\n3 4 0\n10 0 1 4", 0, &ok, &fault);
+    // Line breaks anywhere.
+    RoomMap map = ParseMapText("2\n3 1 0\n10 0 +0 4", 0, &ok, &fault);
     ASSERT_TRUE(ok) << fault.what;
     EXPECT_EQ(map.rows, 2u);
     EXPECT_EQ(map.cols, 3u);
-    EXPECT_EQ(map.cells, (std::vector<std::int32_t>{4, 0, 10, 0, 1, 4}));
+    EXPECT_EQ(map.cells, (std::vector<std::int32_t>{1, 0, 10, 0, 0, 4}));
     EXPECT_TRUE(map.hasStart);
     EXPECT_EQ(map.startRow, 1u);
     EXPECT_EQ(map.startCol, 2u);
-
-    map = ParseMapText("1 2 +0 1", 0, &ok, &fault);
-    ASSERT_TRUE(ok) << fault.what;
-    EXPECT_FALSE(map.hasStart);
-    EXPECT_EQ(map.cells, (std::vector<std::int32_t>{0, 1}));
 }
 
 // As some editors save text: a byte-order mark first in the file, against the first number or alone.
@@ -137,6 +132,12 @@ TEST(RoomMapText, RefusalsNameTheLine)
         {"2 2\n4 0\n0\n", 3, 3, "ends after 3 of 4 cells"},
         {"2 2 4 0 0 0", 4, 1, "a grid of 4 cells has no cell 4 for the stairs"},
         {"1 1 12345678901234567890123456789", 0, 1, "out of range"},
+        // Exactly one start cell: none leaves the player where the last level left it, two put the
+        // player in one room and the minimap's mark in another.
+        {"1 2 +0 1", 0, 1, "the map has no start cell (code 4)"},
+        {"2\n3 4 0\n10 0 1 4\n", 0, 3,
+         "the cell at row 2, column 3 is a second start cell (code 4); the first is at row 1, column 1"},
+        {"1 3 4 4 x", 0, 1, "the cell at row 1, column 2 is a second start cell"},
     };
     for (const Case& c : cases)
     {
@@ -303,6 +304,8 @@ TEST_F(LevelReaders, EveryRefusedMapGivesOneLineAndNoGrid)
         {"refused_map_control_bytes.txt", 1, "the cell at row 1, column 1 is not a decimal number: \"\\x1b]0;\\x07\""},
         {"refused_map_too_wide.txt", 1, "the number of columns is 65"},
         {"refused_map_no_stairs_cell.txt", 1, "a grid of 3 cells has no cell 3 for the stairs"},
+        {"refused_map_no_start.txt", 3, "the map has no start cell (code 4)"},
+        {"refused_map_two_starts.txt", 3, "the cell at row 2, column 2 is a second start cell (code 4)"},
     };
     for (const Case& c : cases)
     {
@@ -365,7 +368,7 @@ TEST_F(LevelReaders, EveryRefusedHurdleListGivesOneLineAndNoHurdles)
     }
 }
 
-TEST_F(LevelReaders, MissingFilesLeaveNoRoomsOrNoHurdlesWithOneLineEach)
+TEST_F(LevelReaders, MissingMapIsRefusedAndMissingHurdleListLeavesNoHurdles)
 {
     // Leftovers of an earlier level must not survive a map that is not there.
     m_level.m_rows = 3;
@@ -373,18 +376,25 @@ TEST_F(LevelReaders, MissingFilesLeaveNoRoomsOrNoHurdlesWithOneLineEach)
     m_level.m_roomCentres.assign(9, QXVec2{1.0f, 1.0f});
     m_level.m_lockable.assign(9, 1);
     m_level.m_levelPath = kFixtures + "no_such_map.txt";
-    m_level.m_hurdlesPath = kFixtures + "no_such_hurdles.txt";
+    m_level.m_hurdlesPath = kFixtures + "hurdles_spike.txt";
 
     testing::internal::CaptureStdout();
-    EXPECT_TRUE(m_level.ReadRoomMap());
+    EXPECT_FALSE(m_level.ReadRoomMap());
     std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_FALSE(m_level.LevelRefused());
+    EXPECT_TRUE(m_level.LevelRefused());
     EXPECT_EQ(CountLines(out), 1) << out;
-    EXPECT_NE(out.find(m_level.m_levelPath + "\" not found: the level has no rooms"), std::string::npos)
+    EXPECT_NE(out.find("Level refused: \"" + m_level.m_levelPath + "\" cannot be opened"), std::string::npos)
         << out;
     EXPECT_EQ(m_level.m_rows * m_level.m_cols, 0u);
     EXPECT_TRUE(m_level.m_roomCentres.empty() && m_level.m_lockable.empty() && m_level.m_map.empty());
+    EXPECT_EQ(m_level.ReadHurdles(), 0u) << "nothing is read after a refused map";
+    EXPECT_EQ(m_level.m_objects.size(), 128u);
 
+    // A missing hurdle list is no refusal: the level has no hurdles.
+    m_level.m_levelFault.clear();
+    m_level.m_rows = 1;
+    m_level.m_cols = 4;
+    m_level.m_hurdlesPath = kFixtures + "no_such_hurdles.txt";
     testing::internal::CaptureStdout();
     EXPECT_EQ(m_level.ReadHurdles(), 0u);
     out = testing::internal::GetCapturedStdout();
@@ -393,14 +403,6 @@ TEST_F(LevelReaders, MissingFilesLeaveNoRoomsOrNoHurdlesWithOneLineEach)
     EXPECT_NE(out.find("no_such_hurdles.txt\" not found: the level has no hurdles"), std::string::npos)
         << out;
     EXPECT_EQ(m_level.m_objects.size(), 128u);
-
-    // Without a map every hurdle names a room beyond the (empty) grid.
-    m_level.m_hurdlesPath = kFixtures + "hurdles_spike.txt";
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(m_level.ReadHurdles(), 0u);
-    out = testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(m_level.LevelRefused());
-    EXPECT_NE(out.find("names room 3; the level has no rooms"), std::string::npos) << out;
 }
 
 // A directory or a named pipe in place of a level file refuses the level at once (a pipe without a

@@ -25,6 +25,12 @@ const std::string kFixtures = "tests/game/level/fixtures/";
 const std::uint32_t kFirstRoom = 128;
 const std::uint32_t kPool = 20;
 
+// A copy draws its template's mesh and texture through a sprite of its own.
+bool SamePicture(const Sprite* copy, const Sprite* tmpl)
+{
+    return copy != tmpl && copy->m_pmesh == tmpl->m_pmesh && copy->m_ptex == tmpl->m_ptex;
+}
+
 class Rooms : public ::testing::Test
 {
   protected:
@@ -125,9 +131,11 @@ TEST_F(Rooms, TwoByThreeMapRoomsCentresAndTemplates)
         GameObject* room = Object(kFirstRoom + k);
         EXPECT_EQ(room->GetType(), "Room") << k;
         EXPECT_EQ(room->GetName(), names[k]) << k;
-        // Rooms share their template's sprite, the trap rooms also its music clip.
+        // Rooms draw their template's picture with its tint (red for the safe rooms); the trap rooms
+        // also share its music clip.
         const std::size_t slot = std::string(names[k]) == "safe room" ? kSlotSafeRoom : kSlotTrapRoom;
-        EXPECT_EQ(room->GetSprite(), Object(slot)->GetSprite()) << k;
+        EXPECT_TRUE(SamePicture(room->GetSprite(), Object(slot)->GetSprite())) << k;
+        EXPECT_EQ(room->GetSprite()->m_tint.g, Object(slot)->GetSprite()->m_tint.g) << k;
         EXPECT_EQ(room->m_sound, Object(slot)->m_sound) << k;
         ExpectAt(m_level.m_roomCentres[k], centres[k][0], centres[k][1], "centre " + std::to_string(k));
         ExpectAt(Position(kFirstRoom + k), centres[k][0], centres[k][1], "room " + std::to_string(k));
@@ -175,7 +183,7 @@ TEST_F(Rooms, DoorsOfEveryRoomInBuildOrderWithLocks)
         ASSERT_EQ(door->GetType(), "Door") << what;
         EXPECT_EQ(door->m_room, kFirstRoom + e.cell) << what;
         EXPECT_EQ(door->m_direction, e.direction) << what;
-        EXPECT_EQ(door->GetSprite(), Object(e.slot)->GetSprite()) << what;
+        EXPECT_TRUE(SamePicture(door->GetSprite(), Object(e.slot)->GetSprite())) << what;
         // Only the locked room's own doors lock; its neighbours' doors into it stay open.
         EXPECT_EQ(door->m_locked, e.cell == 2) << what;
         EXPECT_EQ(door->GetTransform()->m_z, 1.0f) << what;
@@ -187,9 +195,9 @@ TEST_F(Rooms, MiddleOfARowHasLeftThenRightDoorOnly)
     Load("map_1x3.txt", "no_such_hurdles.txt");
     ASSERT_EQ(m_level.m_objects.size(), FirstDoor() + 4);
     EXPECT_EQ(DoorAt(FirstDoor() + 1)->m_room, kFirstRoom + 1);
-    EXPECT_EQ(DoorAt(FirstDoor() + 1)->GetSprite(), Object(kSlotDoorLeft)->GetSprite());
+    EXPECT_TRUE(SamePicture(DoorAt(FirstDoor() + 1)->GetSprite(), Object(kSlotDoorLeft)->GetSprite()));
     EXPECT_EQ(DoorAt(FirstDoor() + 2)->m_room, kFirstRoom + 1);
-    EXPECT_EQ(DoorAt(FirstDoor() + 2)->GetSprite(), Object(kSlotDoorRight)->GetSprite());
+    EXPECT_TRUE(SamePicture(DoorAt(FirstDoor() + 2)->GetSprite(), Object(kSlotDoorRight)->GetSprite()));
 }
 
 TEST_F(Rooms, DoorPositionsAndFramesAroundAPlacedRoom)

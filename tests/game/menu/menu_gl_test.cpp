@@ -440,22 +440,26 @@ TEST_F(MenuTest, FullScreenButtonSwitchesTheWindowAndShowsItsHalf)
     }
 }
 
-TEST_F(MenuTest, KnobSetsTheVolumeFromItsPositionThenIsClamped)
+TEST_F(MenuTest, KnobMovesAndSetsTheVolumeOnlyWhileHeldAndStaysOnItsBar)
 {
     ToMainMenu();
     Activate(kOptions);
-    // Hovering alone: the fresh knob stands at x = 0.
+    const float before = gVolume;
+    // Hovering alone changes nothing, also where the fresh knob stands (x = 0, volume -0.3).
     Frame({}, kKnob);
-    EXPECT_NEAR(gVolume, -0.3f, 1e-6f);
+    Frame({}, {kKnob.x + 20.0f, kKnob.y});
+    EXPECT_EQ(gVolume, before);
+    EXPECT_EQ(PositionOf(kMenuVolumeKnob).x, 0.0f);
 
     Frame({kLButton}, kKnob);
     struct Drag
     {
         float cursorX;
-        float volume; // from the unclamped x
-        float knobX;  // after the clamp
+        float knobX; // within -30..130
+        float volume;
     };
-    for (Drag d : {Drag{100, 0.7f, 100}, Drag{200, 1.7f, 130}, Drag{-100, -1.3f, -30}, Drag{60, 0.3f, 60}})
+    // Past either end the knob stops there and the drag ends (the cursor is off the knob).
+    for (Drag d : {Drag{100, 100, 0.7f}, Drag{200, 130, 1.0f}, Drag{-100, 130, 1.0f}})
     {
         SCOPED_TRACE(d.cursorX);
         Frame({kLButton}, {d.cursorX, kKnob.y});
@@ -463,10 +467,21 @@ TEST_F(MenuTest, KnobSetsTheVolumeFromItsPositionThenIsClamped)
         EXPECT_EQ(PositionOf(kMenuVolumeKnob).x, d.knobX);
         EXPECT_EQ(PositionOf(kMenuVolumeKnob).y, kKnob.y);
     }
-    // Released, the knob stays; moving away from it leaves the volume.
-    Frame({}, {200, kKnob.y});
-    EXPECT_EQ(PositionOf(kMenuVolumeKnob).x, 60.0f);
-    EXPECT_NEAR(gVolume, 0.3f, 1e-6f);
+    // Held on it again it follows down to the left end.
+    Frame({}, {130, kKnob.y});
+    Frame({kLButton}, {130, kKnob.y});
+    for (Drag d : {Drag{60, 60, 0.3f}, Drag{-100, -30, -0.6f}})
+    {
+        SCOPED_TRACE(d.cursorX);
+        Frame({kLButton}, {d.cursorX, kKnob.y});
+        EXPECT_NEAR(gVolume, d.volume, 1e-6f);
+        EXPECT_EQ(PositionOf(kMenuVolumeKnob).x, d.knobX);
+    }
+    // Released, the knob stays; hovering and moving over it leave the volume.
+    Frame({}, {-30, kKnob.y});
+    Frame({}, {0, kKnob.y});
+    EXPECT_EQ(PositionOf(kMenuVolumeKnob).x, -30.0f);
+    EXPECT_NEAR(gVolume, -0.6f, 1e-6f);
 }
 
 TEST_F(MenuTest, HowToPlayAndCreditsScreensFollowTheHover)

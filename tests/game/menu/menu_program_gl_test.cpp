@@ -115,7 +115,8 @@ TEST(MenuProgram, KnobSetsTheVolumeAndYesEndsTheRun)
                                + CursorAt(70, -100, -180) + Press(72, "LBUTTON");                  // Yes
     EXPECT_EQ(RunScript("menu_quit", script, 400, &trace), 0);
     ASSERT_EQ(trace.size(), 73u) << "Yes in frame 72 ends the run after that frame";
-    EXPECT_EQ(Field(trace[41], "volume"), "-0.300");
+    EXPECT_EQ(Field(trace[44], "volume"), "0.500") << "hovering the knob leaves the volume";
+    EXPECT_EQ(Field(trace[45], "volume"), "-0.300") << "held, the knob at x = 0 sets it";
     EXPECT_EQ(Field(trace[49], "volume"), "0.500");
     EXPECT_EQ(Field(trace[72], "next"), "5");
 }

@@ -71,6 +71,17 @@ std::array<std::uint8_t, 4> DrawAtOrigin(Sprite* sprite)
     return QXTestReadPixel(400, 300);
 }
 
+// The copy has a sprite of its own over the template's mesh and texture, which it does not release.
+void ExpectSharedPicture(const Sprite* copy, const Sprite* tmpl)
+{
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, tmpl);
+    EXPECT_EQ(copy->m_pmesh, tmpl->m_pmesh);
+    EXPECT_EQ(copy->m_ptex, tmpl->m_ptex);
+    EXPECT_FALSE(copy->OwnsResources());
+    EXPECT_TRUE(tmpl->OwnsResources());
+}
+
 TEST_F(Objects, CopiesShareTheTemplatesPartsAndLeaveThemUsableWhenDestroyed)
 {
     GameObject* tmpl = MakeOwningTemplate(sSystem, {180, 90, 30, 255});
@@ -78,12 +89,23 @@ TEST_F(Objects, CopiesShareTheTemplatesPartsAndLeaveThemUsableWhenDestroyed)
     Enemy enemyTemplate("Enemy", sSystem);
     Enemy* enemy = new Enemy(enemyTemplate);
 
-    EXPECT_EQ(room->m_sprite, tmpl->m_sprite);
+    ExpectSharedPicture(room->m_sprite, tmpl->m_sprite);
     EXPECT_EQ(room->m_sound, tmpl->m_sound);
     EXPECT_FALSE(room->m_ownsComponents);
     EXPECT_EQ(DrawAtOrigin(room->m_sprite), DrawAtOrigin(tmpl->m_sprite))
         << "the copy shows the same texture";
     EXPECT_EQ(DrawAtOrigin(room->m_sprite)[0], 180);
+
+    // Tint and frame are each object's own: the copy in red leaves the template, and a second copy
+    // made from it, as they were.
+    GameObject* other = new GameObject(*tmpl);
+    room->m_sprite->m_tint = {1.0f, 0.0f, 0.0f, 1.0f};
+    room->m_sprite->m_texOffset = {0.5f, 0.0f};
+    EXPECT_EQ(DrawAtOrigin(room->m_sprite)[1], 0);
+    EXPECT_EQ(DrawAtOrigin(tmpl->m_sprite)[1], 90);
+    EXPECT_EQ(DrawAtOrigin(other->m_sprite)[1], 90);
+    EXPECT_EQ(other->m_sprite->m_texOffset.u, 0.0f);
+    delete other;
 
     delete room;
     delete enemy;
@@ -122,13 +144,13 @@ TEST_F(Objects, RoomCopyGetsItsBoxFromTheSpriteAtThePositionOfCopying)
     EXPECT_NE(bare->m_transform, nullptr);
 }
 
-// Checks what every record copy has in common: the template's type only, the shared sprite, fresh
+// Checks what every record copy has in common: the template's type only, a shared sprite, fresh
 // transform and collider at the origin with the copy's own m_z, and no ownership.
 void ExpectRecordCopy(const GameObject& copy, const GameObject& tmpl, float z)
 {
     EXPECT_EQ(copy.GetType(), tmpl.GetType());
     EXPECT_EQ(copy.GetName(), "GameObject");
-    EXPECT_EQ(copy.m_sprite, tmpl.m_sprite);
+    ExpectSharedPicture(copy.m_sprite, tmpl.m_sprite);
     EXPECT_FALSE(copy.m_ownsComponents);
     ASSERT_NE(copy.m_transform, nullptr);
     EXPECT_NE(copy.m_transform, tmpl.m_transform);
@@ -234,7 +256,8 @@ TEST_F(Objects, CopyOfACopyOwnsNothing)
     GameObject* roomCopyOfCopy = new GameObject(*copyOfCopy);
     EXPECT_FALSE(copyOfCopy->m_ownsComponents);
     EXPECT_FALSE(roomCopyOfCopy->m_ownsComponents);
-    EXPECT_EQ(copyOfCopy->m_sprite, tmpl->m_sprite);
+    EXPECT_EQ(copyOfCopy->m_sprite->m_ptex, tmpl->m_sprite->m_ptex);
+    EXPECT_EQ(roomCopyOfCopy->m_sprite->m_pmesh, tmpl->m_sprite->m_pmesh);
     delete roomCopyOfCopy;
     delete copyOfCopy;
     delete copy;
