@@ -42,6 +42,7 @@ struct QXAudioStream
     bool atStart = true;          // the decoder sits at the first frame
     std::uint64_t passFrames = 0; // frames decoded since the decoder last stood at the first frame
     std::uint64_t loopFrames = 0; // nonzero: a looping stream this short repeats the ring's last frames
+    std::uint64_t otherRateEnd = 0; // every frame from this one on is at the output's rate
     bool failed = false;          // decoding stopped on an error; reported once by the game thread
     bool failureReported = false;
     int slot = -1; // channel that plays this stream, -1 for none

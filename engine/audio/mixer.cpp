@@ -58,9 +58,13 @@ void MixChannel(QXAudioChannelSlot& slot, float* mix, int frames)
                 static_cast<int>(std::min<std::uint64_t>(ready, static_cast<std::uint64_t>(frames - done)));
             int at = static_cast<int>(stream->readFrame & mask);
             count = std::min(count, kQXAudioRingFrames - at);
-            int run = 1;
-            while (run < count && steps[at + run] == 1.0f)
-                ++run;
+            int run = count;
+            if (stream->otherRateEnd > stream->readFrame)
+            {
+                run = 1;
+                while (run < count && steps[at + run] == 1.0f)
+                    ++run;
+            }
             const float* from = ring + 2 * at;
             float* to = mix + 2 * done;
             for (int i = 0; i < 2 * run; ++i)

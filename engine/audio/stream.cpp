@@ -160,6 +160,7 @@ void QXAudioStreamRestart(QXAudioStream* stream)
     stream->readFrame = 0;
     stream->writeFrame = 0;
     stream->loopFrames = 0; // the ring no longer holds a pass
+    stream->otherRateEnd = 0;
     stream->ended = !stream->open;
     if (stream->open && !stream->atStart)
     {
@@ -202,6 +203,8 @@ bool QXAudioStreamDecodeStep(QXAudioStream* stream)
             stream->ring[2 * (at + i)] = stream->ring[2 * source];
             stream->ring[2 * (at + i) + 1] = stream->ring[2 * source + 1];
             stream->steps[at + i] = stream->steps[source];
+            if (stream->steps[source] != 1.0f)
+                stream->otherRateEnd = stream->writeFrame + static_cast<std::uint64_t>(i) + 1;
         }
         stream->writeFrame += static_cast<std::uint64_t>(want);
         return true;
@@ -224,6 +227,8 @@ bool QXAudioStreamDecodeStep(QXAudioStream* stream)
         for (int i = 0; i < static_cast<int>(got); ++i)
             PutFrame(stream, at + i, left[i], right[i]);
         stream->writeFrame += static_cast<std::uint64_t>(got);
+        if (stream->linkStep != 1.0f)
+            stream->otherRateEnd = stream->writeFrame;
         stream->passFrames += static_cast<std::uint64_t>(got);
         stream->atStart = false;
         return true;
