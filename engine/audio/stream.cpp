@@ -64,7 +64,7 @@ long FileSize(std::FILE* file)
     return size;
 }
 
-// Appends one ring frame: the link's left and right samples and its rate.
+// Writes ring frame at: the left and right samples and the rate of the link being decoded.
 void PutFrame(QXAudioStream* stream, int at, float left, float right)
 {
     stream->ring[2 * at] = left;
@@ -199,7 +199,8 @@ bool QXAudioStreamDecodeStep(QXAudioStream* stream)
         const std::uint64_t from = stream->writeFrame - stream->loopFrames;
         for (int i = 0; i < want; ++i)
         {
-            const int source = static_cast<int>((from + static_cast<std::uint64_t>(i)) & (kQXAudioRingFrames - 1));
+            const int source =
+                static_cast<int>((from + static_cast<std::uint64_t>(i)) & (kQXAudioRingFrames - 1));
             stream->ring[2 * (at + i)] = stream->ring[2 * source];
             stream->ring[2 * (at + i) + 1] = stream->ring[2 * source + 1];
             stream->steps[at + i] = stream->steps[source];

@@ -102,7 +102,8 @@ TEST_F(UnusualFilesTest, EachLinkOfAChainedFilePlaysAtItsOwnRate)
                                      std::lround(c.seconds * c.rate[i]), 0.5f});
         ASSERT_TRUE(WriteChain(m_path, links));
         QXAudioStream* stream = nullptr;
-        ASSERT_EQ(QXAudioCreateStream(m_system, m_path.c_str(), QX_AUDIO_MODE_HARDWARE, &stream), QX_AUDIO_OK);
+        ASSERT_EQ(QXAudioCreateStream(m_system, m_path.c_str(), QX_AUDIO_MODE_HARDWARE, &stream),
+                  QX_AUDIO_OK);
         const size_t link = std::lround(c.seconds * QX_AUDIO_RATE); // output frames of one link
         const size_t margin = 200;
 
@@ -150,7 +151,8 @@ TEST_F(UnusualFilesTest, AShortLoopRepeatsItsFramesWithoutGoingBackToTheFile)
         const std::vector<float> reference = DecodeReference(m_path);
         ASSERT_EQ(reference.size(), 2u * frames);
         QXAudioStream* stream = nullptr;
-        ASSERT_EQ(QXAudioCreateStream(m_system, m_path.c_str(), QX_AUDIO_MODE_LOOP_NORMAL, &stream), QX_AUDIO_OK);
+        ASSERT_EQ(QXAudioCreateStream(m_system, m_path.c_str(), QX_AUDIO_MODE_LOOP_NORMAL, &stream),
+                  QX_AUDIO_OK);
         QXAudioChannel* channel = Play(stream);
         std::vector<short> first = Capture(m_system, kFrameSpan);
         ASSERT_EQ(truncate(m_path.c_str(), 0), 0);
@@ -186,7 +188,8 @@ TEST_F(UnusualFilesTest, AFileLargerThanTheLimitIsRefusedWithOneLine)
         long size;
         int result;
     };
-    for (Case c : {Case{QX_AUDIO_MAX_FILE_BYTES + 1, QX_AUDIO_ERR_FILE}, Case{QX_AUDIO_MAX_FILE_BYTES, QX_AUDIO_OK}})
+    for (Case c :
+         {Case{QX_AUDIO_MAX_FILE_BYTES + 1, QX_AUDIO_ERR_FILE}, Case{QX_AUDIO_MAX_FILE_BYTES, QX_AUDIO_OK}})
     {
         SCOPED_TRACE(std::to_string(c.size) + " bytes");
         ASSERT_TRUE(WriteTone(m_path, tone));
