@@ -9,6 +9,7 @@
 #include <malloc.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -141,6 +142,66 @@ void BM_MemoryPerStream(benchmark::State& state)
     state.counters["bytes_per_stream"] = perStream;
 }
 BENCHMARK(BM_MemoryPerStream)->Arg(10)->Arg(180)->Iterations(1);
+
+// A looping sound of range(0) frames (one frame is the shortest a file can hold), played for one game
+// frame of audio per iteration as the game plays it: the cost of a second of sound must not grow as the
+// sound gets shorter and its loop turns more often.
+void BM_MixLoopedShortSound(benchmark::State& state)
+{
+    const long frames = state.range(0);
+    const std::string path = FixturePath("bench_loop_" + std::to_string(frames) + ".ogg");
+    WriteTone(path, ToneSpec{44100, 1, 441.0, 0.0, 0.3f, frames, 0.4f});
+    Playing p = Start(1, path);
+    std::vector<short> out(2 * kFrameSpan);
+    std::clock_t start = std::clock();
+    for (auto _ : state)
+    {
+        QXAudioSystemUpdate(p.system);
+        QXAudioSystemMix(p.system, out.data(), kFrameSpan);
+        benchmark::DoNotOptimize(out.data());
+    }
+    ReportCoreFraction(state, start, kFrameSpan);
+    QXAudioSystemRelease(p.system);
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_MixLoopedShortSound)->Arg(1)->Arg(16)->Arg(44100)->MinTime(1.0);
+
+// Opening (and releasing) a one-second sound followed by range(0) MiB of bytes that are not Ogg pages,
+// which the decoder's search for the last page walks through: the time a damaged file costs the game
+// thread at load.
+void BM_OpenSoundWithTrailingJunk(benchmark::State& state)
+{
+    const long mebibytes = state.range(0);
+    const std::string path = FixturePath("bench_junk_" + std::to_string(mebibytes) + ".ogg");
+    WriteTone(path, ToneSpec{44100, 1, 441.0, 0.0, 0.3f, 44100, 0.4f});
+    if (std::FILE* file = std::fopen(path.c_str(), "ab"))
+    {
+        std::vector<unsigned char> junk(1 << 20);
+        std::uint32_t x = 12345;
+        for (long m = 0; m < mebibytes; ++m)
+        {
+            for (unsigned char& byte : junk)
+            {
+                x = x * 1664525u + 1013904223u;
+                byte = static_cast<unsigned char>(x >> 24);
+            }
+            std::fwrite(junk.data(), 1, junk.size(), file);
+        }
+        std::fclose(file);
+    }
+    QXAudioSystem* system = nullptr;
+    QXAudioSystemCreate(&system);
+    QXAudioSystemInit(system, QX_AUDIO_MAX_CHANNELS, QX_AUDIO_INIT_NO_OUTPUT);
+    for (auto _ : state)
+    {
+        QXAudioStream* stream = nullptr;
+        QXAudioCreateStream(system, path.c_str(), QX_AUDIO_MODE_HARDWARE, &stream);
+        QXAudioStreamRelease(stream);
+    }
+    QXAudioSystemRelease(system);
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_OpenSoundWithTrailingJunk)->Arg(0)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

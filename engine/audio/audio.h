@@ -11,7 +11,8 @@
 // Decoding: each stream keeps a ring of about 0.19 s of decoded frames. QXAudioPlay fills it and
 // QXAudioSystemUpdate tops it up on the game thread, so the mixer normally only reads; when the ring runs
 // dry (the game thread stalled) the mixer decodes one block itself and carries on. The mixer makes no
-// allocation of its own.
+// allocation of its own. A looping sound short enough to fit the ring whole is decoded once per play and
+// then repeated from the ring, so a loop turn costs the same however short the sound.
 //
 // Channels: a play takes the lowest free channel. When all channels are busy (playing or paused) the
 // play is refused with QX_AUDIO_ERR_NO_CHANNEL and nothing that is playing is cut off; replaying a
@@ -46,6 +47,10 @@ const unsigned QX_AUDIO_INIT_NO_OUTPUT = 0x10000;
 const int QX_AUDIO_RATE = 44100;
 /// Channels a system can have.
 const int QX_AUDIO_MAX_CHANNELS = 32;
+/// Largest sound file a stream opens, in bytes (8 MiB): far above any sound the game ships (its music is
+/// about 0.5 MB), and it bounds the time and memory an open takes, since the decoder walks the whole file
+/// for its links and its last page when it opens it.
+const long QX_AUDIO_MAX_FILE_BYTES = 8L << 20;
 
 /// Makes a new system in *system (null on failure). The caller releases it with QXAudioSystemRelease.
 int QXAudioSystemCreate(QXAudioSystem** system);
@@ -67,11 +72,12 @@ int QXAudioSystemRelease(QXAudioSystem* system);
 /// device would have played. Refused (QX_AUDIO_ERR_INVALID_PARAM) on a system that has a device.
 int QXAudioSystemMix(QXAudioSystem* system, short* out, int frames);
 
-/// Opens path (backslashes allowed) as a stream in *stream. A missing, empty or non-Ogg file, or one cut
-/// short inside its headers, still gives a stream, one that plays silence, prints one console line naming
-/// the file and returns QX_AUDIO_ERR_FILE; a file damaged or cut short in its audio plays what is intact
-/// and then ends. Any sample rate and channel count plays (mono on both sides, other rates
-/// resampled). On a system that is not initialised *stream is null (QX_AUDIO_ERR_NOT_READY).
+/// Opens path (backslashes allowed) as a stream in *stream. A missing, empty or non-Ogg file, one cut
+/// short inside its headers, or one larger than QX_AUDIO_MAX_FILE_BYTES still gives a stream, one that
+/// plays silence, prints one console line naming the file and returns QX_AUDIO_ERR_FILE; a file damaged or
+/// cut short in its audio plays what is intact and then ends. Any sample rate and channel count plays
+/// (mono on both sides, other rates resampled; each link of a chained file at its own rate). On a system
+/// that is not initialised *stream is null (QX_AUDIO_ERR_NOT_READY).
 /// The stream belongs to the system; release it with QXAudioStreamRelease.
 int QXAudioCreateStream(QXAudioSystem* system, const char* path, unsigned mode, QXAudioStream** stream);
 /// Replaces the stream's mode flags (QX_AUDIO_MODE_LOOP_NORMAL makes it loop).

@@ -29,19 +29,21 @@ struct QXAudioStream
     std::string path;                // as the host opened it, for console lines
     unsigned mode = 0;
     OggVorbis_File file{};
-    bool open = false;        // false: the file could not be read and the stream plays silence
-    int rate = QX_AUDIO_RATE; // source frames per second
-    int link = 0;             // logical bitstream of a chained file being decoded
+    bool open = false; // false: the file could not be read and the stream plays silence
+    int link = 0;      // logical bitstream of a chained file being decoded
     int channels = 0;
-    int rightIndex = 0;           // source channel heard on the right (Vorbis channel order)
-    double step = 1.0;            // source frames per output frame
-    float* ring = nullptr;        // kQXAudioRingFrames stereo frames, left and right interleaved
-    std::uint64_t readFrame = 0;  // frames the mixer has consumed since the last restart
-    std::uint64_t writeFrame = 0; // frames decoded into the ring since the last restart
-    bool ended = false;           // no frame follows those in the ring
-    bool atStart = true;          // the decoder sits at the first frame
-    std::uint64_t passFrames = 0; // frames decoded since the decoder last stood at the first frame
-    bool failed = false;          // decoding stopped on an error; reported once by the game thread
+    int rightIndex = 0;             // source channel heard on the right (Vorbis channel order)
+    float linkStep = 1.0f;          // source frames per output frame of the link being decoded
+    float* ring = nullptr;          // kQXAudioRingFrames stereo frames, left and right interleaved
+    float* steps = nullptr;         // per ring frame: source frames per output frame of its link
+    std::uint64_t readFrame = 0;    // frames the mixer has consumed since the last restart
+    std::uint64_t writeFrame = 0;   // frames decoded into the ring since the last restart
+    bool ended = false;             // no frame follows those in the ring
+    bool atStart = true;            // the decoder sits at the first frame
+    std::uint64_t passFrames = 0;   // frames decoded since the decoder last stood at the first frame
+    std::uint64_t loopFrames = 0;   // nonzero: a pass this long repeats from the ring (a short loop)
+    std::uint64_t otherRateEnd = 0; // every frame from this one on is at the output's rate
+    bool failed = false;            // decoding stopped on an error; reported once by the game thread
     bool failureReported = false;
     int slot = -1; // channel that plays this stream, -1 for none
 };

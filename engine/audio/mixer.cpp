@@ -22,24 +22,27 @@ float ClampVolume(float volume)
 }
 
 // Adds frames frames of slot's stream into mix, advancing the stream; marks the slot finished when its
-// stream has played out.
+// stream has played out. Each ring frame carries the rate of the link it came from, so the links of a
+// chained file are each resampled at their own rate.
 void MixChannel(QXAudioChannelSlot& slot, float* mix, int frames)
 {
     QXAudioStream* stream = slot.stream;
     const float volume = ClampVolume(slot.volume);
     const float* ring = stream->ring;
+    const float* steps = stream->steps;
     constexpr std::uint64_t mask = kQXAudioRingFrames - 1;
-    int steps = 0;
+    int decodes = 0;
     int done = 0;
     while (done < frames)
     {
         std::uint64_t ready = stream->writeFrame - stream->readFrame;
-        std::uint64_t needed = slot.phase > 0.0 || stream->step != 1.0 ? 2 : 1;
-        if (ready < needed && !stream->ended)
+        // One frame at the output's rate is copied as it is; anything else needs the next frame too.
+        const bool copy = ready > 0 && slot.phase == 0.0 && steps[stream->readFrame & mask] == 1.0f;
+        if (ready < (copy ? 1u : 2u) && !stream->ended)
         {
-            if (steps == kMixerDecodeSteps)
+            if (decodes == kMixerDecodeSteps)
                 return; // the ring ran dry: silence for the rest of this block
-            ++steps;
+            ++decodes;
             QXAudioStreamDecodeStep(stream);
             continue;
         }
@@ -48,23 +51,30 @@ void MixChannel(QXAudioChannelSlot& slot, float* mix, int frames)
             slot.finished = true; // ended, and every frame has been heard
             return;
         }
-        if (stream->step == 1.0)
+        if (copy)
         {
-            // Same rate: frames are copied one for one.
+            // Same rate: frames are copied one for one, up to the ring's wrap or a link of another rate.
             int count =
                 static_cast<int>(std::min<std::uint64_t>(ready, static_cast<std::uint64_t>(frames - done)));
             int at = static_cast<int>(stream->readFrame & mask);
-            count = std::min(count, kQXAudioRingFrames - at); // up to the ring's wrap; the rest next round
+            count = std::min(count, kQXAudioRingFrames - at);
+            int run = count;
+            if (stream->otherRateEnd > stream->readFrame)
+            {
+                run = 1;
+                while (run < count && steps[at + run] == 1.0f)
+                    ++run;
+            }
             const float* from = ring + 2 * at;
             float* to = mix + 2 * done;
-            for (int i = 0; i < 2 * count; ++i)
+            for (int i = 0; i < 2 * run; ++i)
                 to[i] += from[i] * volume;
-            stream->readFrame += static_cast<std::uint64_t>(count);
-            done += count;
+            stream->readFrame += static_cast<std::uint64_t>(run);
+            done += run;
             continue;
         }
-        // Another rate: interpolate between the current frame and the next. The last frame of a stream
-        // that has ended has no next one and is held.
+        // Another rate: interpolate between the current frame and the next, stepping by the current
+        // frame's rate. The last frame of a stream that has ended has no next one and is held.
         while (done < frames && stream->writeFrame != stream->readFrame)
         {
             std::uint64_t left = stream->writeFrame - stream->readFrame;
@@ -76,10 +86,13 @@ void MixChannel(QXAudioChannelSlot& slot, float* mix, int frames)
             mix[2 * done] += (a[0] + (b[0] - a[0]) * t) * volume;
             mix[2 * done + 1] += (a[1] + (b[1] - a[1]) * t) * volume;
             ++done;
-            slot.phase += stream->step;
+            slot.phase += steps[stream->readFrame & mask];
             auto advance = static_cast<std::uint64_t>(slot.phase);
             slot.phase -= static_cast<double>(advance);
             stream->readFrame += std::min(advance, left);
+            if (slot.phase == 0.0 && stream->writeFrame != stream->readFrame &&
+                steps[stream->readFrame & mask] == 1.0f)
+                break; // back at the output's rate, on a frame boundary: copy again
         }
     }
 }

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -41,6 +40,8 @@ int RightIndex(int channels)
     return (channels == 2 || channels == 4) ? 1 : 2;
 }
 
+// Takes the channel layout and the rate of a link for the frames decoded from now on: each link of a
+// chained file is heard at its own rate.
 bool UseLink(QXAudioStream* stream, int link)
 {
     vorbis_info* info = ov_info(&stream->file, link);
@@ -49,7 +50,27 @@ bool UseLink(QXAudioStream* stream, int link)
     stream->link = link;
     stream->channels = info->channels;
     stream->rightIndex = RightIndex(info->channels);
+    stream->linkStep = static_cast<float>(static_cast<double>(info->rate) / QX_AUDIO_RATE);
     return true;
+}
+
+// The file's size in bytes, or -1 when it cannot be told (a stream that cannot seek); the position is
+// put back at the start.
+long FileSize(std::FILE* file)
+{
+    if (std::fseek(file, 0, SEEK_END) != 0)
+        return -1;
+    long size = std::ftell(file);
+    std::rewind(file);
+    return size;
+}
+
+// Writes ring frame at: the left and right samples and the rate of the link being decoded.
+void PutFrame(QXAudioStream* stream, int at, float left, float right)
+{
+    stream->ring[2 * at] = left;
+    stream->ring[2 * at + 1] = right;
+    stream->steps[at] = stream->linkStep;
 }
 
 } // namespace
@@ -58,6 +79,7 @@ int QXAudioStreamOpen(QXAudioStream* stream, const char* path)
 {
     stream->path = QXSysHostPath(path);
     stream->ring = new float[2 * kQXAudioRingFrames]();
+    stream->steps = new float[kQXAudioRingFrames]();
     stream->ended = true; // until the file is known to be good
     std::string why;
     std::FILE* file = QXSysOpenRegularFile(stream->path.c_str(), &why);
@@ -65,6 +87,15 @@ int QXAudioStreamOpen(QXAudioStream* stream, const char* path)
     {
         std::printf("QXAudio: \"%s\": cannot open (%s); the sound plays silence\n", stream->path.c_str(),
                     why.c_str());
+        return QX_AUDIO_ERR_FILE;
+    }
+    const long size = FileSize(file);
+    if (size > QX_AUDIO_MAX_FILE_BYTES)
+    {
+        std::fclose(file);
+        std::printf("QXAudio: \"%s\": %ld bytes, larger than the %ld a sound file may have; the sound plays "
+                    "silence\n",
+                    stream->path.c_str(), size, QX_AUDIO_MAX_FILE_BYTES);
         return QX_AUDIO_ERR_FILE;
     }
     // libvorbis trusts the setup header and dies on the first audio packet of a degenerate one.
@@ -91,16 +122,21 @@ int QXAudioStreamOpen(QXAudioStream* stream, const char* path)
             std::printf("QXAudio: \"%s\": %s; the sound plays silence\n", stream->path.c_str(), fault);
             return QX_AUDIO_ERR_FILE;
         }
-    vorbis_info* info = ov_info(&stream->file, -1);
-    if (!info || !UseLink(stream, 0))
+    // After opening a chained file libvorbisfile may stand at the start of its second link (seen with
+    // libvorbisfile 1.3.7), which would drop the first link from the first play.
+    if (ov_pcm_tell(&stream->file) != 0 && ov_pcm_seek(&stream->file, 0) != 0)
+    {
+        ov_clear(&stream->file);
+        std::printf("QXAudio: \"%s\": cannot seek to its first frame; the sound plays silence\n",
+                    stream->path.c_str());
+        return QX_AUDIO_ERR_FILE;
+    }
+    if (!UseLink(stream, 0))
     {
         ov_clear(&stream->file);
         std::printf("QXAudio: \"%s\": no audio channels; the sound plays silence\n", stream->path.c_str());
         return QX_AUDIO_ERR_FILE;
     }
-    // The header's rate is 32 bits unsigned: above INT_MAX it must not wrap into a negative step.
-    stream->rate = info->rate > INT_MAX ? INT_MAX : static_cast<int>(info->rate);
-    stream->step = static_cast<double>(info->rate) / QX_AUDIO_RATE;
     stream->open = true;
     stream->ended = false;
     return QX_AUDIO_OK;
@@ -113,6 +149,8 @@ void QXAudioStreamClose(QXAudioStream* stream)
     stream->open = false;
     delete[] stream->ring;
     stream->ring = nullptr;
+    delete[] stream->steps;
+    stream->steps = nullptr;
 }
 
 void QXAudioStreamRestart(QXAudioStream* stream)
@@ -123,6 +161,8 @@ void QXAudioStreamRestart(QXAudioStream* stream)
         return;
     stream->readFrame = 0;
     stream->writeFrame = 0;
+    stream->loopFrames = 0; // the ring no longer holds a pass
+    stream->otherRateEnd = 0;
     stream->ended = !stream->open;
     if (stream->open && !stream->atStart)
     {
@@ -148,27 +188,50 @@ bool QXAudioStreamDecodeStep(QXAudioStream* stream)
     int want = std::min(
         {static_cast<int>(kQXAudioRingFrames - used), kQXAudioRingFrames - at, kQXAudioDecodeFrames});
 
+    if (stream->loopFrames > 0)
+    {
+        // A looping stream whose whole pass fits the ring: the next turns are the last pass again, frame
+        // by frame, so a turn costs a copy however short the sound (a seek per turn would cost a seek per
+        // output frame for a one-frame sound). Frames written here become sources later in this run.
+        if (!(stream->mode & QX_AUDIO_MODE_LOOP_NORMAL))
+        {
+            stream->ended = true;
+            return false;
+        }
+        const std::uint64_t from = stream->writeFrame - stream->loopFrames;
+        for (int i = 0; i < want; ++i)
+        {
+            const int source =
+                static_cast<int>((from + static_cast<std::uint64_t>(i)) & (kQXAudioRingFrames - 1));
+            stream->ring[2 * (at + i)] = stream->ring[2 * source];
+            stream->ring[2 * (at + i) + 1] = stream->ring[2 * source + 1];
+            stream->steps[at + i] = stream->steps[source];
+            if (stream->steps[source] != 1.0f)
+                stream->otherRateEnd = stream->writeFrame + static_cast<std::uint64_t>(i) + 1;
+        }
+        stream->writeFrame += static_cast<std::uint64_t>(want);
+        return true;
+    }
+
     float** pcm = nullptr;
     int link = 0;
     long got = ov_read_float(&stream->file, &pcm, want, &link);
     if (got > 0)
     {
-        // A chained file may change its channel count from one link to the next.
+        // A chained file may change its channel count and its rate from one link to the next.
         if (link != stream->link && !UseLink(stream, link))
         {
             stream->failed = true;
             stream->ended = true;
             return false;
         }
-        float* out = stream->ring + 2 * at;
         const float* left = pcm[0];
         const float* right = pcm[stream->rightIndex];
-        for (long i = 0; i < got; ++i)
-        {
-            out[2 * i] = left[i];
-            out[2 * i + 1] = right[i];
-        }
+        for (int i = 0; i < static_cast<int>(got); ++i)
+            PutFrame(stream, at + i, left[i], right[i]);
         stream->writeFrame += static_cast<std::uint64_t>(got);
+        if (stream->linkStep != 1.0f)
+            stream->otherRateEnd = stream->writeFrame;
         stream->passFrames += static_cast<std::uint64_t>(got);
         stream->atStart = false;
         return true;
@@ -181,6 +244,12 @@ bool QXAudioStreamDecodeStep(QXAudioStream* stream)
         // frames at all would turn forever, so it ends instead.
         if ((stream->mode & QX_AUDIO_MODE_LOOP_NORMAL) && stream->passFrames > 0)
         {
+            // A whole pass decoded since the start and still in the ring is repeated from there.
+            if (stream->passFrames <= static_cast<std::uint64_t>(kQXAudioRingFrames))
+            {
+                stream->loopFrames = stream->passFrames;
+                return true;
+            }
             if (ov_pcm_seek(&stream->file, 0) == 0)
             {
                 stream->atStart = true;

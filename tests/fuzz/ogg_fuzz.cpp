@@ -58,9 +58,12 @@ void OpenAndPlay(const std::uint8_t* data, std::size_t size)
     const bool silent = MixWhilePlaying(channel, opened != QX_AUDIO_OK);
     QX_FUZZ_CHECK(opened == QX_AUDIO_OK || silent);
 
-    // Again, looping: the replay seeks back to the start and the loop turns at the end.
+    // Again, looping: the replay seeks back to the start and the loop turns at the end (a short sound's
+    // turns repeat it from the ring). Then the loop is switched off while it plays, and the sound ends.
     QX_FUZZ_CHECK(QXAudioStreamSetMode(stream, QX_AUDIO_MODE_LOOP_NORMAL) == QX_AUDIO_OK);
     QX_FUZZ_CHECK(QXAudioPlay(gSystem, QX_AUDIO_CHANNEL_FREE, stream, false, &channel) == QX_AUDIO_OK);
+    MixWhilePlaying(channel, false);
+    QX_FUZZ_CHECK(QXAudioStreamSetMode(stream, 0) == QX_AUDIO_OK);
     MixWhilePlaying(channel, false);
 
     QX_FUZZ_CHECK(QXAudioStreamRelease(stream) == QX_AUDIO_OK);

@@ -25,6 +25,7 @@ struct ToneSpec
     long frames = 44100;    // length
     float quality = 0.6f;   // Vorbis VBR quality, -0.1 to 1
     float noise = 0.0f;     // peak of white noise added to the tone (it makes the file big)
+    int serial = 1;         // Ogg stream serial number; the links of a chained file need different ones
 };
 
 /// A path for a fixture file in the temporary folder, unique to this process.
@@ -71,7 +72,7 @@ inline bool WriteTone(const std::string& path, const ToneSpec& tone)
     vorbis_analysis_init(&dsp, &info);
     vorbis_block_init(&dsp, &block);
     ogg_stream_state os;
-    ogg_stream_init(&os, 1);
+    ogg_stream_init(&os, tone.serial);
     ogg_packet header, headerComment, headerCode;
     vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
     ogg_stream_packetin(&os, &header);
@@ -127,6 +128,32 @@ inline bool WriteTone(const std::string& path, const ToneSpec& tone)
     vorbis_comment_clear(&comment);
     vorbis_info_clear(&info);
     return std::fclose(file) == 0;
+}
+
+/// Writes the tones one after another as the links of one chained Ogg Vorbis file, link i with serial
+/// number i + 1; false when a link cannot be written.
+inline bool WriteChain(const std::string& path, std::vector<ToneSpec> links)
+{
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out)
+        return false;
+    bool good = true;
+    const std::string part = path + ".link";
+    for (size_t i = 0; i < links.size() && good; ++i)
+    {
+        links[i].serial = static_cast<int>(i + 1);
+        good = WriteTone(part, links[i]);
+        std::FILE* in = good ? std::fopen(part.c_str(), "rb") : nullptr;
+        good = in != nullptr;
+        char buffer[4096];
+        size_t n = 0;
+        while (in && (n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+            good = good && std::fwrite(buffer, 1, n, out) == n;
+        if (in)
+            std::fclose(in);
+    }
+    std::remove(part.c_str());
+    return std::fclose(out) == 0 && good;
 }
 
 /// The whole file decoded as stereo float frames (left, right interleaved), a mono file on both sides;
