@@ -147,6 +147,45 @@ void QXGfxEnd()
     QXSysGLSwap(gQXWindowHandle);
 }
 
+void QXGfxClipToBox(float ox, float oy, float ax, float ay, float x0, float y0, float x1, float y1)
+{
+    // Each plane keeps the side where a*x + b*y + d >= 0. GL stores a plane through the inverse of the
+    // fixed-function model-view matrix of the moment; with the identity it stays in the world space in
+    // which the programs give gl_ClipVertex.
+    const double along = static_cast<double>(ax) * ox + static_cast<double>(ay) * oy;
+    const double across = static_cast<double>(-ay) * ox + static_cast<double>(ax) * oy;
+    GLdouble planes[4][4] = {
+        {ax, ay, 0.0, -along - x0},
+        {-ax, -ay, 0.0, along + x1},
+        {-ay, ax, 0.0, -across - y0},
+        {ay, -ax, 0.0, across + y1},
+    };
+    if (x0 >= x1 || y0 >= y1)
+    {
+        // Nothing passes 0 >= 1.
+        for (GLdouble* plane : planes)
+        {
+            plane[0] = plane[1] = plane[2] = 0.0;
+            plane[3] = -1.0;
+        }
+    }
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    for (int i = 0; i < 4; ++i)
+    {
+        glClipPlane(GL_CLIP_PLANE0 + i, planes[i]);
+        glEnable(GL_CLIP_PLANE0 + i);
+    }
+    glPopMatrix();
+}
+
+void QXGfxClipOff()
+{
+    for (int i = 0; i < 4; ++i)
+        glDisable(GL_CLIP_PLANE0 + i);
+}
+
 int QXGetWindowWidth()
 {
     return sWindowWidth;

@@ -11,6 +11,8 @@
 
 #include "game/objects/game_object.h"
 
+#include "engine/graphics/texture.h"
+
 #include <cstdint>
 
 struct QXGfxVertexList;
@@ -61,6 +63,11 @@ class Flashlight : public GameObject
     bool LightTest(const GameObject* player, GameObject* target, std::int32_t* pending, std::uint32_t count);
     /// Draws the mask (texture program, blending) at world (x, y), turned by the matrix of the last aim.
     void DrawMask(float x, float y);
+    /// Limits the following draws (until QXGfxClipOff) to what the mask drawn now leaves visible: the
+    /// shown box of its frame, found when the mask pictures were loaded, turned by the last aim. Outside
+    /// it the mask is opaque black, so the clear colour black left there is what the mask would leave.
+    /// Limits nothing when the box is not known (an offset between frames, no aim matrix yet).
+    void ClipToShown() const;
 
     /// Reach of the light now, world units: |coneLeft.y| (with the extra) + 190.
     float Reach() const;
@@ -80,4 +87,7 @@ class Flashlight : public GameObject
   private:
     /// The row of level_ into the cone, reach and frame.
     void ApplyLevel();
+
+    /// Per mask picture (pTex_, pTex2_), the shown box of each of its five frames.
+    QXGfxShownBox shown_[2][5];
 };
