@@ -79,6 +79,7 @@ class ShownBoxFinder
         width_ = width;
         height_ = height;
         spans_.assign(static_cast<std::size_t>(columns_), Span{width, -1, height, -1});
+        rows_.assign(static_cast<std::size_t>(columns_), std::vector<RowSpan>());
     }
 
     void Rows(int firstRow, int rowCount, const unsigned char* rgba)
@@ -100,6 +101,7 @@ class ShownBoxFinder
                 int last = c1 - 1;
                 while (!Shows(row + 4 * last))
                     --last;
+                rows_[static_cast<std::size_t>(k)].push_back({firstRow + r, first, last});
                 span.x0 = std::min(span.x0, first);
                 span.x1 = std::max(span.x1, last);
                 span.y0 = std::min(span.y0, firstRow + r);
@@ -125,6 +127,7 @@ class ShownBoxFinder
             box.u1 = static_cast<float>(span.x1 + 1) / static_cast<float>(width_);
             box.v0 = static_cast<float>(span.y0) / static_cast<float>(height_);
             box.v1 = static_cast<float>(span.y1 + 1) / static_cast<float>(height_);
+            HullEdges(rows_[static_cast<std::size_t>(k)], &box);
         }
     }
 
@@ -133,11 +136,94 @@ class ShownBoxFinder
     {
         int x0, x1, y0, y1; // texels, inclusive; x1 < x0 while nothing has shown
     };
+    struct RowSpan
+    {
+        int y, first, last; // a row's first and last texel that show
+    };
+
+    // The convex hull of the shown texels' corners (Andrew's monotone chain), then its longest edges as
+    // half-planes in texture coordinates, each facing the hull's inside.
+    void HullEdges(const std::vector<RowSpan>& rows, QXGfxShownBox* box) const
+    {
+        using P = std::pair<long long, long long>;
+        std::vector<P> points;
+        points.reserve(rows.size() * 4);
+        for (const RowSpan& r : rows)
+        {
+            points.push_back({r.first, r.y});
+            points.push_back({r.first, r.y + 1});
+            points.push_back({r.last + 1, r.y});
+            points.push_back({r.last + 1, r.y + 1});
+        }
+        std::sort(points.begin(), points.end());
+        points.erase(std::unique(points.begin(), points.end()), points.end());
+        if (points.size() < 3)
+            return;
+        const auto cross = [](const P& o, const P& a, const P& b)
+        { return (a.first - o.first) * (b.second - o.second) - (a.second - o.second) * (b.first - o.first); };
+        std::vector<P> hull(points.size() * 2);
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < points.size(); ++i)
+        {
+            while (n >= 2 && cross(hull[n - 2], hull[n - 1], points[i]) <= 0)
+                --n;
+            hull[n++] = points[i];
+        }
+        for (std::size_t i = points.size() - 1, lower = n + 1; i-- > 0;)
+        {
+            while (n >= lower && cross(hull[n - 2], hull[n - 1], points[i]) <= 0)
+                --n;
+            hull[n++] = points[i];
+        }
+        hull.resize(n - 1);
+        if (hull.size() < 3)
+            return;
+        double cx = 0.0, cy = 0.0;
+        for (const P& p : hull)
+        {
+            cx += static_cast<double>(p.first) / width_;
+            cy += static_cast<double>(p.second) / height_;
+        }
+        cx /= static_cast<double>(hull.size());
+        cy /= static_cast<double>(hull.size());
+        // Edges by length in texture coordinates, longest first.
+        struct Edge
+        {
+            double a, b, c, length;
+        };
+        std::vector<Edge> edges;
+        for (std::size_t i = 0; i < hull.size(); ++i)
+        {
+            const P& p = hull[i];
+            const P& q = hull[(i + 1) % hull.size()];
+            const double pu = static_cast<double>(p.first) / width_, pv = static_cast<double>(p.second) / height_;
+            const double qu = static_cast<double>(q.first) / width_, qv = static_cast<double>(q.second) / height_;
+            double a = pv - qv, b = qu - pu;
+            double c = -(a * pu + b * pv);
+            if (a * cx + b * cy + c < 0.0)
+            {
+                a = -a;
+                b = -b;
+                c = -c;
+            }
+            edges.push_back({a, b, c, std::hypot(qu - pu, qv - pv)});
+        }
+        std::sort(edges.begin(), edges.end(), [](const Edge& x, const Edge& y) { return x.length > y.length; });
+        box->edgeCount = std::min<int>(QXGfxShownBox::kMaxEdges, static_cast<int>(edges.size()));
+        for (int i = 0; i < box->edgeCount; ++i)
+        {
+            box->edges[i][0] = static_cast<float>(edges[static_cast<std::size_t>(i)].a);
+            box->edges[i][1] = static_cast<float>(edges[static_cast<std::size_t>(i)].b);
+            box->edges[i][2] = static_cast<float>(edges[static_cast<std::size_t>(i)].c);
+        }
+    }
+
     int columns_;
     QXGfxShownBox* boxes_;
     int width_ = 0;
     int height_ = 0;
     std::vector<Span> spans_;
+    std::vector<std::vector<RowSpan>> rows_;
 };
 
 // A picture decoded straight into its texture band by band: the GL texture is allocated once the size

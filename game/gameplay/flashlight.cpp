@@ -222,5 +222,17 @@ void Flashlight::ClipToShown() const
     const float x1 = -kMaskHalf + (box.u1 - frame_) * unitsPerU + kClipMargin;
     const float y0 = kMaskHalf - box.v1 * 2.0f * kMaskHalf - kClipMargin;
     const float y1 = kMaskHalf - box.v0 * 2.0f * kMaskHalf + kClipMargin;
-    QXGfxClipToBox(m.m[0][2], m.m[1][2], ax, ay, x0, y0, x1, y1);
+    // The hull's edges from texture coordinates into the quad's: u = (x + 1250) / 12500 + frame_,
+    // v = (1250 - y) / 2500; each moved out by the margin.
+    float edges[QXGfxShownBox::kMaxEdges][3];
+    for (int i = 0; i < box.edgeCount; ++i)
+    {
+        const float a = box.edges[i][0] / unitsPerU;
+        const float b = -box.edges[i][1] / (2.0f * kMaskHalf);
+        const float c = box.edges[i][0] * (kMaskHalf / unitsPerU + frame_) + box.edges[i][1] * 0.5f + box.edges[i][2];
+        edges[i][0] = a;
+        edges[i][1] = b;
+        edges[i][2] = c + kClipMargin * std::sqrt(a * a + b * b);
+    }
+    QXGfxClipToBox(m.m[0][2], m.m[1][2], ax, ay, x0, y0, x1, y1, edges, box.edgeCount);
 }

@@ -436,6 +436,46 @@ TEST_F(TextureTest, ShownBoxesBoundWhatIsNotOpaqueBlackPerColumn)
     }
 }
 
+// A wedge: the texels on and above the diagonal show. The hull's edges keep every one of them and cut
+// away the black corner the rectangle alone would keep.
+TEST_F(TextureTest, ShownBoxEdgesHoldEveryShownTexelAndCutTheBlackCorner)
+{
+    constexpr int kSide = 32;
+    const auto shows = [](int x, int y) { return x >= y; };
+    const std::string path = Write("wedge.png", qxtest::EncodePng({kSide, kSide, PNG_COLOR_TYPE_RGBA, 8},
+                                                                   [&](int x, int y)
+                                                                   {
+                                                                       return shows(x, y)
+                                                                                  ? std::vector<unsigned>{0, 0, 0, 0}
+                                                                                  : std::vector<unsigned>{0, 0, 0, 255};
+                                                                   }));
+    QXGfxShownBox box;
+    QXGfxTexture* texture = QXGfxTextureLoadFindingShownBoxes(path.c_str(), 1, &box);
+    ASSERT_NE(texture, nullptr);
+    ASSERT_FALSE(box.empty);
+    ASSERT_GT(box.edgeCount, 0);
+    const auto inside = [&box](float u, float v)
+    {
+        for (int i = 0; i < box.edgeCount; ++i)
+            if (box.edges[i][0] * u + box.edges[i][1] * v + box.edges[i][2] < -1e-6f)
+                return false;
+        return true;
+    };
+    for (int y = 0; y < kSide; ++y)
+    {
+        for (int x = 0; x < kSide; ++x)
+        {
+            if (!shows(x, y))
+                continue;
+            for (auto [cu, cv] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}})
+                EXPECT_TRUE(inside(float(x + cu) / kSide, float(y + cv) / kSide)) << x << ", " << y;
+        }
+    }
+    EXPECT_FALSE(inside(0.5f / kSide, (kSide - 0.5f) / kSide)) << "the black corner is kept";
+    EXPECT_FALSE(inside(5.5f / kSide, 20.5f / kSide));
+    QXGfxTextureUnload(texture);
+}
+
 TEST_F(TextureTest, ShownBoxesOfAPictureWithoutImageAreWhole)
 {
     QXGfxShownBox boxes[3];
