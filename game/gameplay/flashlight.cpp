@@ -43,9 +43,7 @@ const float kMaskHalf = 1250.0f;
 // One mask frame of the five side by side.
 const float kMaskFrameU = 0.2f;
 const int kMaskFrames = 5;
-// World units the clip leaves beyond a frame's shown box on every side, far more than the rounding of
-// the clip or of the texel lookup: fragments there sample opaque black texels either way.
-const float kClipMargin = 2.0f;
+
 } // namespace
 
 Flashlight::Flashlight()
@@ -197,7 +195,7 @@ void Flashlight::DrawMask(float x, float y)
     QXGfxMeshDraw(pMesh_, 3);
 }
 
-void Flashlight::ClipToShown() const
+void Flashlight::ClipToShown(float margin) const
 {
     if (!pCurrentTex_ || (pCurrentTex_ != pTex_ && pCurrentTex_ != pTex2_))
         return;
@@ -218,10 +216,10 @@ void Flashlight::ClipToShown() const
     }
     // The quad's u runs from frame_ to frame_ + 0.2 over x -1250 to 1250; v from 1 to 0 over y.
     const float unitsPerU = 2.0f * kMaskHalf / kMaskFrameU;
-    const float x0 = -kMaskHalf + (box.u0 - frame_) * unitsPerU - kClipMargin;
-    const float x1 = -kMaskHalf + (box.u1 - frame_) * unitsPerU + kClipMargin;
-    const float y0 = kMaskHalf - box.v1 * 2.0f * kMaskHalf - kClipMargin;
-    const float y1 = kMaskHalf - box.v0 * 2.0f * kMaskHalf + kClipMargin;
+    const float x0 = -kMaskHalf + (box.u0 - frame_) * unitsPerU - margin;
+    const float x1 = -kMaskHalf + (box.u1 - frame_) * unitsPerU + margin;
+    const float y0 = kMaskHalf - box.v1 * 2.0f * kMaskHalf - margin;
+    const float y1 = kMaskHalf - box.v0 * 2.0f * kMaskHalf + margin;
     // The hull's edges from texture coordinates into the quad's: u = (x + 1250) / 12500 + frame_,
     // v = (1250 - y) / 2500; each moved out by the margin.
     float edges[QXGfxShownBox::kMaxEdges][3];
@@ -232,7 +230,7 @@ void Flashlight::ClipToShown() const
         const float c = box.edges[i][0] * (kMaskHalf / unitsPerU + frame_) + box.edges[i][1] * 0.5f + box.edges[i][2];
         edges[i][0] = a;
         edges[i][1] = b;
-        edges[i][2] = c + kClipMargin * std::sqrt(a * a + b * b);
+        edges[i][2] = c + margin * std::sqrt(a * a + b * b);
     }
     QXGfxClipToBox(m.m[0][2], m.m[1][2], ax, ay, x0, y0, x1, y1, edges, box.edgeCount);
 }

@@ -66,8 +66,13 @@ class Flashlight : public GameObject
     /// Limits the following draws (until QXGfxClipOff) to what the mask drawn now leaves visible: the
     /// shown box of its frame, found when the mask pictures were loaded, turned by the last aim. Outside
     /// it the mask is opaque black, so the clear colour black left there is what the mask would leave.
-    /// Limits nothing when the box is not known (an offset between frames, no aim matrix yet).
-    void ClipToShown() const;
+    /// Limits nothing when the box is not known (an offset between frames, no aim matrix yet). margin:
+    /// world units left beyond the box on every side; the mask takes a wider one than what lies under it
+    /// (kClipUnderMask, kClipMask), so that where the clipper's cut of the quad's diagonal may leave a
+    /// pixel out, nothing lies under the mask's edge and black shows either way.
+    void ClipToShown(float margin) const;
+    static constexpr float kClipUnderMask = 2.0f;
+    static constexpr float kClipMask = 4.0f;
 
     /// Reach of the light now, world units: |coneLeft.y| (with the extra) + 190.
     float Reach() const;

@@ -32,7 +32,7 @@ void LevelOne::Draw()
     const bool drawsMask = gFadeMode == Shown;
     Flashlight* flashlight = GetFlashlight();
     if (drawsMask)
-        flashlight->ClipToShown();
+        flashlight->ClipToShown(Flashlight::kClipUnderMask);
 
     // Objects outside the world window are drawn too; they simply fall outside the view.
     for (std::size_t i = m_slotCount; i < m_objects.size(); ++i)
@@ -82,6 +82,8 @@ void LevelOne::Draw()
     stairs->m_sprite->Draw(s.x, s.y, 1.0f);
     player->m_sprite->Draw(p.x, p.y, 1.0f);
 
+    if (drawsMask)
+        flashlight->ClipToShown(Flashlight::kClipMask);
     flashlight->DrawMask(p.x, p.y);
     // The heads-up display, the minimap and the screens lie over the mask, unclipped.
     QXGfxClipOff();
