@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -109,7 +110,8 @@ struct FrameTimes
 /// Frame n as the state loop runs it, with the light switched on at the first frame, the cursor sweeping
 /// a circle around the player once every 4 seconds, and health and battery kept full so the room's work
 /// stays the same from frame to frame. A fillQuery other than 0 counts Draw's pixels (GL_SAMPLES_PASSED).
-inline FrameTimes Frame(std::int64_t n, GLuint fillQuery = 0)
+/// beforeSwap, when given, runs after the drawing has finished and before the swap, outside the times.
+inline FrameTimes Frame(std::int64_t n, GLuint fillQuery = 0, const std::function<void()>& beforeSwap = {})
 {
     Player* player = gGame.GetPlayer();
     player->m_health = 100.0f;
@@ -138,16 +140,23 @@ inline FrameTimes Frame(std::int64_t n, GLuint fillQuery = 0)
     // The frame end finishes the drawing before its swap anyway; finishing here first splits the two.
     glFinish();
     const auto rasterEnd = std::chrono::steady_clock::now();
+    double untimed = 0.0;
+    if (beforeSwap)
+    {
+        beforeSwap();
+        untimed = std::chrono::duration<double>(std::chrono::steady_clock::now() - rasterEnd).count();
+    }
+    const auto swapStart = std::chrono::steady_clock::now();
     QXSysFrameEnd();
     const auto end = std::chrono::steady_clock::now();
     const auto seconds = [](auto from, auto to) { return std::chrono::duration<double>(to - from).count(); };
     FrameTimes t;
-    t.frame = seconds(start, end);
+    t.frame = seconds(start, end) - untimed;
     t.start = seconds(start, updateStart);
     t.update = seconds(updateStart, updateEnd);
     t.draw = seconds(updateEnd, drawEnd);
     t.raster = seconds(drawEnd, rasterEnd);
-    t.swap = seconds(rasterEnd, end);
+    t.swap = seconds(swapStart, end);
     return t;
 }
 

@@ -3,8 +3,11 @@
 //                            finish, swap) in the room of level L (2 to 4 = Level1 to Level3) that holds the
 //                            most hurdles, windowed 800 by 600 (F = 0) or full screen (F = 1, the desktop
 //                            size). Counters: median and 99th percentile as fractions of the 1/60 s budget.
-//   BM_EmptyFrame/F          the floor: a state that draws nothing, same frame bracket (clear, error
-//                            check, finish, swap, events), windowed or full screen.
+//                            Interleaved with each room frame, in the same process, its floor: the
+//                            same picture drawn the cheapest way found (PictureFloor below), timed
+//                            in the same frame bracket; counters floor_* and frame_over_floor.
+//   BM_EmptyFrame/F          a state that draws nothing, same frame bracket (clear, error check,
+//                            finish, swap, events), windowed or full screen.
 //   BM_EnemyCrowd/N          one room of a level of its own holding N walking enemies around the player:
 //                            median Update and median frame as fractions of the budget.
 //   BM_LevelAtCaps/H/E/S     the same for a level at the caps of the level format: S by S rooms, H
@@ -16,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -61,6 +65,189 @@ double ScreensFilled(std::int64_t n)
     return pixels > 0.0 ? samples / pixels : 0.0;
 }
 
+// The floor of a room frame: the finished picture of the frame just drawn, read back before its swap
+// (outside the timed work), then drawn again in a frame of its own the cheapest way found: one texture
+// fetch a pixel with no blending, and only over the 16 by 16 pixel tiles that hold anything but the clear
+// colour (runs of such tiles along a tile row make one quad). Whatever the engine does, it cannot draw
+// the same picture with fewer pixels or a plainer program.
+class PictureFloor
+{
+  public:
+    PictureFloor()
+    {
+        const char* vertex = "attribute vec2 aPos; attribute vec2 aUV; varying vec2 vUV;"
+                             "void main() { vUV = aUV; gl_Position = vec4(aPos, 0.0, 1.0); }";
+        const char* fragment = "uniform sampler2D uPicture; varying vec2 vUV;"
+                               "void main() { gl_FragColor = texture2D(uPicture, vUV); }";
+        program_ = glCreateProgram();
+        for (auto [type, source] : {std::pair{GL_VERTEX_SHADER, vertex}, std::pair{GL_FRAGMENT_SHADER, fragment}})
+        {
+            const GLuint shader = glCreateShader(type);
+            glShaderSource(shader, 1, &source, nullptr);
+            glCompileShader(shader);
+            glAttachShader(program_, shader);
+            glDeleteShader(shader);
+        }
+        glBindAttribLocation(program_, 0, "aPos");
+        glBindAttribLocation(program_, 1, "aUV");
+        glLinkProgram(program_);
+        glGenTextures(1, &texture_);
+        glGenBuffers(1, &buffer_);
+    }
+    ~PictureFloor()
+    {
+        glDeleteProgram(program_);
+        glDeleteTextures(1, &texture_);
+        glDeleteBuffers(1, &buffer_);
+    }
+    PictureFloor(const PictureFloor&) = delete;
+    PictureFloor& operator=(const PictureFloor&) = delete;
+
+    /// Before the swap of a finished frame: its picture into the texture and the tiles to draw.
+    void Capture()
+    {
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        const bool resized = viewport[2] != width_ || viewport[3] != height_;
+        width_ = viewport[2];
+        height_ = viewport[3];
+        picture_.resize(static_cast<std::size_t>(width_) * height_);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, picture_.data());
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        if (resized)
+        {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         picture_.data());
+        }
+        else
+        {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, picture_.data());
+        }
+        glBindTexture(GL_TEXTURE_2D, 0);
+
+        const unsigned char clear[4] = {0, 0, 0, 255};
+        std::uint32_t clearPixel = 0;
+        std::memcpy(&clearPixel, clear, sizeof clearPixel);
+        std::vector<float> quads;
+        tilesDrawn_ = 0;
+        for (int ty = 0; ty < height_; ty += kTile)
+        {
+            int runStart = -1;
+            for (int tx = 0; tx <= width_; tx += kTile)
+            {
+                bool shows = false;
+                for (int y = ty; tx < width_ && y < std::min(height_, ty + kTile) && !shows; ++y)
+                    for (int x = tx; x < std::min(width_, tx + kTile) && !shows; ++x)
+                        shows = picture_[static_cast<std::size_t>(y) * width_ + x] != clearPixel;
+                if (shows)
+                {
+                    ++tilesDrawn_;
+                    if (runStart < 0)
+                        runStart = tx;
+                }
+                else if (runStart >= 0)
+                {
+                    AddQuad(quads, runStart, ty, std::min(width_, tx), std::min(height_, ty + kTile));
+                    runStart = -1;
+                }
+            }
+        }
+        vertexCount_ = static_cast<GLsizei>(quads.size() / 4);
+        glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(float)), quads.data(),
+                     GL_STREAM_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
+
+    /// One frame of the floor in the room frame's bracket (frame start, drawing, finish, frame end);
+    /// wall-clock seconds.
+    double Frame()
+    {
+        const auto start = std::chrono::steady_clock::now();
+        QXSysFrameStart();
+        Draw();
+        glFinish();
+        QXSysFrameEnd();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+
+    /// Draws the floor once more and counts the pixels that differ from the picture it copies.
+    std::int64_t DifferingPixels()
+    {
+        const std::vector<std::uint32_t> wanted = picture_;
+        QXSysFrameStart();
+        Draw();
+        glFinish();
+        std::vector<std::uint32_t> drawn(wanted.size());
+        glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, drawn.data());
+        QXSysFrameEnd();
+        std::int64_t differing = 0;
+        for (std::size_t i = 0; i < wanted.size(); ++i)
+            differing += wanted[i] != drawn[i];
+        return differing;
+    }
+
+    /// Share of the window the last captured picture's tiles cover.
+    double TileShare() const
+    {
+        return width_ > 0 ? tilesDrawn_ * double(kTile * kTile) / (double(width_) * height_) : 0.0;
+    }
+
+  private:
+    static constexpr int kTile = 16;
+
+    void AddQuad(std::vector<float>& quads, int x0, int y0, int x1, int y1) const
+    {
+        const auto nx = [this](int x) { return 2.0f * x / width_ - 1.0f; };
+        const auto ny = [this](int y) { return 2.0f * y / height_ - 1.0f; };
+        const auto u = [this](int x) { return float(x) / width_; };
+        const auto v = [this](int y) { return float(y) / height_; };
+        const float corners[6][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 0}, {1, 1}, {0, 1}};
+        for (const auto& c : corners)
+        {
+            const int x = c[0] != 0 ? x1 : x0;
+            const int y = c[1] != 0 ? y1 : y0;
+            quads.insert(quads.end(), {nx(x), ny(y), u(x), v(y)});
+        }
+    }
+
+    void Draw()
+    {
+        // The frame start sets the viewport of the design size; the picture was read over the drawable's.
+        glViewport(0, 0, width_, height_);
+        glUseProgram(program_);
+        glDisable(GL_BLEND);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+        glEnableVertexAttribArray(0);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
+                              reinterpret_cast<const void*>(2 * sizeof(float)));
+        glDrawArrays(GL_TRIANGLES, 0, vertexCount_);
+        glDisableVertexAttribArray(0);
+        glDisableVertexAttribArray(1);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glUseProgram(0);
+    }
+
+    GLuint program_ = 0;
+    GLuint texture_ = 0;
+    GLuint buffer_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    GLsizei vertexCount_ = 0;
+    std::int64_t tilesDrawn_ = 0;
+    std::vector<std::uint32_t> picture_;
+};
+
 void BM_EmptyFrame(benchmark::State& state)
 {
     bench::StartProgram();
@@ -101,13 +288,20 @@ void BM_BusiestRoomFrame(benchmark::State& state)
         return;
     }
     bench::GoToRoom(room);
+    PictureFloor floor;
+    const auto capture = [&floor] { floor.Capture(); };
     std::int64_t n = 0;
     for (; n < kWarmUp; ++n)
-        bench::Frame(n);
-    std::vector<double> frames, starts, updates, draws, rasters, swaps;
+    {
+        bench::Frame(n, 0, capture);
+        floor.Frame();
+    }
+    std::vector<double> frames, starts, updates, draws, rasters, swaps, floors;
     for (auto _ : state)
     {
-        const bench::FrameTimes t = bench::Frame(n++);
+        // The room frame, then the same picture drawn as its floor, frame by frame.
+        const bench::FrameTimes t = bench::Frame(n++, 0, capture);
+        floors.push_back(floor.Frame());
         state.SetIterationTime(t.frame);
         frames.push_back(t.frame);
         starts.push_back(t.start);
@@ -124,6 +318,10 @@ void BM_BusiestRoomFrame(benchmark::State& state)
     state.counters["draw_median_ms"] = median(draws);
     state.counters["raster_median_ms"] = median(rasters);
     state.counters["swap_median_ms"] = median(swaps);
+    ReportFractions(state, floors, "floor");
+    state.counters["frame_over_floor"] = bench::Quantile(frames, 0.5) / bench::Quantile(floors, 0.5);
+    state.counters["floor_tile_share"] = floor.TileShare();
+    state.counters["floor_differing_pixels"] = static_cast<double>(floor.DifferingPixels());
     state.counters["screens_filled"] = ScreensFilled(n);
     bench::LeaveLevel();
     if (fullScreen)

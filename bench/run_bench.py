@@ -99,12 +99,14 @@ menu_work = [r[0] / 1000.0 for r in rows[100:1300]]
 
 # ---- Benchmarks ----
 frames = run_benchmark("gameplay_frame_bench")
+frames_load = os.getloadavg()[:2]
 # The same room frame with llvmpipe's rasteriser on 1, 2, 4 and 8 threads (the default is one per CPU).
 THREADS = (1, 2, 4, 8)
 by_threads = {n: find(run_benchmark("gameplay_frame_bench", "--benchmark_filter=BM_BusiestRoomFrame/2/0/",
                                     env={"LP_NUM_THREADS": str(n)}, tag="_threads%d" % n),
                       "BM_BusiestRoomFrame/2/0/") for n in THREADS}
-entry = run_benchmark("level_entry_bench")
+# Five runs of the entry benchmark; the ratio is reported as their median and spread.
+entries = [run_benchmark("level_entry_bench", tag="_run%d" % i) for i in range(5)]
 memory = run_benchmark("memory_bench")
 audio = run_benchmark("audio_bench", "--benchmark_filter=BM_MixStreams/32|BM_MixStreamsMixerAlone")
 floor_bench = run_benchmark("startup_floor_bench")
@@ -140,7 +142,8 @@ say("")
 say("`bench/gameplay_frame_bench`: 600 frames after 30 of warm-up, the player in the room of each level "
     "that holds the most hurdles, light on and sweeping, health and battery held full; one frame = "
     "frame start, input, `HandleInput`, `Update`, `Draw`, error checks, `glFinish`, swap. The empty frame "
-    "is the same bracket around a state that draws nothing (the floor).")
+    "is the same bracket around a state that draws nothing. Load average when the frames were measured: "
+    "%.1f (1 minute), %.1f (5 minutes)." % frames_load)
 say("")
 say("| Case | median ms | p99 ms | median / budget | p99 / budget | target | verdict |")
 say("|---|---|---|---|---|---|---|")
@@ -148,21 +151,38 @@ empty = {}
 for f in (0, 1):
     r = find(frames, "BM_EmptyFrame/%d/" % f)
     empty[f] = r["frame_median_ms"]
-    say("| empty frame, %s | %.2f | %.2f | %.3f | %.3f | (floor) | |" % (
+    say("| empty frame, %s | %.2f | %.2f | %.3f | %.3f | | |" % (
         "800x600" if f == 0 else "1920x1080", r["frame_median_ms"], r["frame_p99_ms"],
         r["frame_median_budget"], r["frame_p99_budget"]))
 for f in (0, 1):
     for level in (2, 3, 4):
         r = find(frames, "BM_BusiestRoomFrame/%d/%d/" % (level, f))
         if f == 0:
-            ok = r["frame_median_budget"] < 0.10 and r["frame_p99_budget"] < 0.25
-            target = "median < 0.10, p99 < 0.25"
+            ok = r["frame_median_budget"] <= 0.08 and r["frame_p99_budget"] <= 0.20
+            target = "median <= 0.08, p99 <= 0.20"
         else:
-            ok = r["frame_median_budget"] < 0.30
-            target = "median < 0.30"
+            ok = r["frame_median_budget"] <= 0.20
+            target = "median <= 0.20"
         say("| level %d, %s (%d hurdles) | %.2f | %.2f | %.3f | %.3f | %s | %s |" % (
             level - 1, "800x600" if f == 0 else "1920x1080", r["hurdles_in_room"], r["frame_median_ms"],
             r["frame_p99_ms"], r["frame_median_budget"], r["frame_p99_budget"], target, verdict(ok)))
+say("")
+say("Against the floor: interleaved with every room frame above, in the same process, the same picture "
+    "drawn the cheapest way found: the finished picture read back before the frame's swap (outside the "
+    "timed work), then copied in again in a frame of its own, with one texture fetch a pixel and no "
+    "blending, over only the 16 by 16 tiles that hold anything but the clear colour; same frame bracket "
+    "(frame start, finish, frame end with its error checks and swap).")
+say("")
+say("| Case | frame median ms | floor median ms | floor p99 ms | frame / floor | target 1.3 | tiles drawn "
+    "(share of the window) | pixels the floor got wrong |")
+say("|---|---|---|---|---|---|---|---|")
+for f in (0, 1):
+    for level in (2, 3, 4):
+        r = find(frames, "BM_BusiestRoomFrame/%d/%d/" % (level, f))
+        say("| level %d, %s | %.2f | %.2f | %.2f | %.2f | %s | %.3f | %d |" % (
+            level - 1, "800x600" if f == 0 else "1920x1080", r["frame_median_ms"], r["floor_median_ms"],
+            r["floor_p99_ms"], r["frame_over_floor"], verdict(r["frame_over_floor"] <= 1.3),
+            r["floor_tile_share"], r["floor_differing_pixels"]))
 say("")
 say("Median frame over the empty frame at the same size: " + ", ".join(
     "level %d %s %.2fx" % (level - 1, "800x600" if f == 0 else "1920x1080",
@@ -203,20 +223,31 @@ say("")
 say("The main thread's CPU time beside the wall time: on a loaded machine the entry waits for the "
     "rasteriser threads at every `glFinish` and for a core, which the CPU column leaves out.")
 say("")
+say("Five runs of the benchmark one after the other; each run measures, level by level side by side, five "
+    "entries and then five libpng passes over the same pictures. A run's ratio is the entry's median "
+    "over the floor's median; the table gives the median of the five runs' ratios and their spread "
+    "(lowest to highest), with the times of the run that gave the median ratio.")
+say("")
 say("| Level | PNG files | Load + Initialize ms (sd) | its CPU ms | libpng alone ms (sd) | engine decoder ms "
-    "| ratio | CPU ratio | target 1.5 |")
-say("|---|---|---|---|---|---|---|---|---|")
+    "| ratio, median of 5 runs | spread | CPU ratio | target 1.5 |")
+say("|---|---|---|---|---|---|---|---|---|---|")
 for level in (2, 3, 4):
+    runs = []
+    for entry in entries:
+        e = find(entry, "BM_EnterLevel/%d/" % level, "median")
+        p = find(entry, "BM_LibpngAlone/%d/" % level, "median")
+        runs.append((e["real_time"] / p["real_time"], entry))
+    runs.sort(key=lambda r: r[0])
+    ratio, entry = runs[len(runs) // 2]
     e = find(entry, "BM_EnterLevel/%d/" % level, "median")
     es = find(entry, "BM_EnterLevel/%d/" % level, "stddev")
     p = find(entry, "BM_LibpngAlone/%d/" % level, "median")
     ps = find(entry, "BM_LibpngAlone/%d/" % level, "stddev")
     d = find(entry, "BM_EngineDecode/%d/" % level, "median")
-    ratio = e["real_time"] / p["real_time"]
     cpu_ratio = e["cpu_time"] / p["cpu_time"]
-    say("| %d | %d | %.1f (%.1f) | %.1f | %.1f (%.1f) | %.1f | %.2f | %.2f | %s |" % (
+    say("| %d | %d | %.1f (%.1f) | %.1f | %.1f (%.1f) | %.1f | %.2f | %.2f to %.2f | %.2f | %s |" % (
         level - 1, e["png_files"], e["real_time"], es["real_time"], e["cpu_time"], p["real_time"],
-        ps["real_time"], d["real_time"], ratio, cpu_ratio, verdict(ratio <= 1.5)))
+        ps["real_time"], d["real_time"], ratio, runs[0][0], runs[-1][0], cpu_ratio, verdict(ratio <= 1.5)))
 say("")
 
 say("## 3. Start-up to the first drawn frame")

@@ -8,6 +8,7 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -145,6 +146,69 @@ void QXGfxEnd()
     glFinish();
     QXTestHookBeforeSwap();
     QXSysGLSwap(gQXWindowHandle);
+}
+
+namespace
+{
+// Clip planes in force since the last QXGfxClipToBox.
+int sClipPlanes = 0;
+} // namespace
+
+void QXGfxClipToBox(float ox, float oy, float ax, float ay, float x0, float y0, float x1, float y1,
+                    const float (*edges)[3], int edgeCount)
+{
+    // Each plane keeps the side where a*x + b*y + d >= 0. GL stores a plane through the inverse of the
+    // fixed-function model-view matrix of the moment; with the identity it stays in the world space in
+    // which the programs give gl_ClipVertex.
+    const double along = static_cast<double>(ax) * ox + static_cast<double>(ay) * oy;
+    const double across = static_cast<double>(-ay) * ox + static_cast<double>(ax) * oy;
+    GLint available = 6;
+    glGetIntegerv(GL_MAX_CLIP_PLANES, &available);
+    const int count = 4 + std::max(0, std::min(edges ? edgeCount : 0, std::min<int>(available, 8) - 4));
+    GLdouble planes[8][4] = {
+        {ax, ay, 0.0, -along - x0},
+        {-ax, -ay, 0.0, along + x1},
+        {-ay, ax, 0.0, -across - y0},
+        {ay, -ax, 0.0, across + y1},
+    };
+    for (int i = 4; i < count; ++i)
+    {
+        // a * along + b * across + c, with along and across measured from the origin.
+        const double a = edges[i - 4][0], b = edges[i - 4][1], c = edges[i - 4][2];
+        const double px = a * ax - b * ay, py = a * ay + b * ax;
+        planes[i][0] = px;
+        planes[i][1] = py;
+        planes[i][2] = 0.0;
+        planes[i][3] = c - px * ox - py * oy;
+    }
+    if (x0 >= x1 || y0 >= y1)
+    {
+        // Nothing passes 0 >= 1.
+        for (GLdouble* plane : planes)
+        {
+            plane[0] = plane[1] = plane[2] = 0.0;
+            plane[3] = -1.0;
+        }
+    }
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    for (int i = 0; i < count; ++i)
+    {
+        glClipPlane(GL_CLIP_PLANE0 + i, planes[i]);
+        glEnable(GL_CLIP_PLANE0 + i);
+    }
+    for (int i = count; i < sClipPlanes; ++i)
+        glDisable(GL_CLIP_PLANE0 + i);
+    sClipPlanes = count;
+    glPopMatrix();
+}
+
+void QXGfxClipOff()
+{
+    for (int i = 0; i < sClipPlanes; ++i)
+        glDisable(GL_CLIP_PLANE0 + i);
+    sClipPlanes = 0;
 }
 
 int QXGetWindowWidth()

@@ -81,6 +81,18 @@ void QXGfxSetUniform1f(const char* name, float value);
 void QXGfxSetUniform2f(const char* name, float x, float y);
 void QXGfxSetUniform4f(const char* name, float x, float y, float z, float w);
 
+/// Limits the following draws of both programs to a rectangle of world space (four GL clip planes on the
+/// programs' gl_ClipVertex, which is the world position): x0 to x1 along the unit axis (ax, ay) and y0 to
+/// y1 along (-ay, ax), measured from the world point (ox, oy); world units. A rectangle with x0 >= x1 or
+/// y0 >= y1 lets nothing through. edges (edgeCount of them, may be null) cut it further: half-planes
+/// a * x + b * y + c >= 0 in the same measures; those beyond the clip planes GL has are left out, which
+/// only lets more through. Stays in force, across frames too, until QXGfxClipOff.
+void QXGfxClipToBox(float ox, float oy, float ax, float ay, float x0, float y0, float x1, float y1,
+                    const float (*edges)[3] = nullptr, int edgeCount = 0);
+
+/// Ends the limit of QXGfxClipToBox; nothing to do when none is in force.
+void QXGfxClipOff();
+
 /// World-window bounds (world units), as in gQXWinMinX etc. of camera.h.
 float QXGfxGetWinMinX();
 float QXGfxGetWinMaxX();

@@ -4,7 +4,9 @@
 
 #include <GL/glew.h>
 
-// Statements are separated by runs of tabs, which GLSL reads as plain whitespace.
+// Statements are separated by runs of tabs, which GLSL reads as plain whitespace. Both vertex programs
+// also give their world position as gl_ClipVertex, for the clip planes of QXGfxClipToBox; without
+// planes enabled it changes nothing.
 static const char kColorVertex[] = "uniform mat4 uPMatrix;\t\t\t"
                                    "uniform mat4 uVMatrix;\t\t\t"
                                    "uniform mat4 uWorldMatrix;\t\t\t"
@@ -14,7 +16,8 @@ static const char kColorVertex[] = "uniform mat4 uPMatrix;\t\t\t"
                                    "void main()\t\t\t"
                                    "{\t\t\t\t"
                                    "vColor = aColor;\t\t\t\t"
-                                   "gl_Position = uPMatrix * uVMatrix * uWorldMatrix * aPosition;\t\t\t"
+                                   "gl_Position = uPMatrix * uVMatrix * uWorldMatrix * aPosition;\t\t\t\t"
+                                   "gl_ClipVertex = uWorldMatrix * aPosition;\t\t\t"
                                    "}";
 
 static const char kColorFragment[] = "uniform vec4 uBlendColor;\t\t\t"
@@ -41,7 +44,8 @@ static const char kTextureVertex[] = "uniform mat4 uPMatrix;\t\t\t"
                                      "void main()\t\t\t"
                                      "{\t\t\t\t"
                                      "vTextureCoordinate = aTextureCoordinate;\t\t\t\t"
-                                     "gl_Position = uPMatrix * uVMatrix * uWorldMatrix * aPosition;\t\t\t"
+                                     "gl_Position = uPMatrix * uVMatrix * uWorldMatrix * aPosition;\t\t\t\t"
+                                   "gl_ClipVertex = uWorldMatrix * aPosition;\t\t\t"
                                      "}";
 
 static const char kTextureFragment[] = "uniform sampler2D uTexture;\t\t\t"

@@ -6,11 +6,14 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -40,13 +43,199 @@ void Upload(QXGfxTexture* texture, const unsigned char* rgba, int width, int hei
     glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
 
+// Whether a pixel of R, G, B, A bytes is anything but opaque black.
+bool Shows(const unsigned char* px)
+{
+    return (px[0] | px[1] | px[2] | (px[3] ^ 0xFFu)) != 0;
+}
+
+// Whether any of count pixels from px shows: a branch-free pass over pairs of pixels (most rows of a
+// darkness mask are black all the way, so this is the common case and the compiler vectorises it).
+bool AnyShows(const unsigned char* px, int count)
+{
+    const unsigned char black[8] = {0, 0, 0, 0xFF, 0, 0, 0, 0xFF};
+    std::uint64_t blackPair = 0;
+    std::memcpy(&blackPair, black, sizeof blackPair);
+    std::uint64_t diff = 0;
+    int i = 0;
+    for (; i + 2 <= count; i += 2)
+    {
+        std::uint64_t pair = 0;
+        std::memcpy(&pair, px + 4 * i, sizeof pair);
+        diff |= pair ^ blackPair;
+    }
+    return diff != 0 || (i < count && Shows(px + 4 * i));
+}
+
+// The shown boxes of the columns of a picture, grown row band by row band: per column the first and
+// last texel column and row that show anything.
+class ShownBoxFinder
+{
+  public:
+    ShownBoxFinder(int columns, QXGfxShownBox* boxes) : columns_(columns), boxes_(boxes) {}
+
+    void Begin(int width, int height)
+    {
+        width_ = width;
+        height_ = height;
+        spans_.assign(static_cast<std::size_t>(columns_), Span{width, -1, height, -1});
+        rows_.assign(static_cast<std::size_t>(columns_), std::vector<RowSpan>());
+    }
+
+    void Rows(int firstRow, int rowCount, const unsigned char* rgba)
+    {
+        for (int k = 0; k < columns_; ++k)
+        {
+            // Texels the column's u range touches, a shared edge texel belonging to both neighbours.
+            const int c0 = static_cast<int>(static_cast<long long>(k) * width_ / columns_);
+            const int c1 = static_cast<int>((static_cast<long long>(k + 1) * width_ + columns_ - 1) / columns_);
+            Span& span = spans_[static_cast<std::size_t>(k)];
+            for (int r = 0; r < rowCount; ++r)
+            {
+                const unsigned char* row = rgba + static_cast<std::size_t>(r) * width_ * 4;
+                if (!AnyShows(row + 4 * c0, c1 - c0))
+                    continue;
+                int first = c0;
+                while (!Shows(row + 4 * first))
+                    ++first;
+                int last = c1 - 1;
+                while (!Shows(row + 4 * last))
+                    --last;
+                rows_[static_cast<std::size_t>(k)].push_back({firstRow + r, first, last});
+                span.x0 = std::min(span.x0, first);
+                span.x1 = std::max(span.x1, last);
+                span.y0 = std::min(span.y0, firstRow + r);
+                span.y1 = std::max(span.y1, firstRow + r);
+            }
+        }
+    }
+
+    // Into the caller's boxes, in texture coordinates; a column that shows nothing is empty.
+    void Finish() const
+    {
+        for (int k = 0; k < columns_; ++k)
+        {
+            const Span& span = spans_[static_cast<std::size_t>(k)];
+            QXGfxShownBox& box = boxes_[k];
+            box = QXGfxShownBox{};
+            if (span.x1 < span.x0)
+            {
+                box.empty = true;
+                continue;
+            }
+            box.u0 = static_cast<float>(span.x0) / static_cast<float>(width_);
+            box.u1 = static_cast<float>(span.x1 + 1) / static_cast<float>(width_);
+            box.v0 = static_cast<float>(span.y0) / static_cast<float>(height_);
+            box.v1 = static_cast<float>(span.y1 + 1) / static_cast<float>(height_);
+            HullEdges(rows_[static_cast<std::size_t>(k)], &box);
+        }
+    }
+
+  private:
+    struct Span
+    {
+        int x0, x1, y0, y1; // texels, inclusive; x1 < x0 while nothing has shown
+    };
+    struct RowSpan
+    {
+        int y, first, last; // a row's first and last texel that show
+    };
+
+    // The convex hull of the shown texels' corners (Andrew's monotone chain), then its longest edges as
+    // half-planes in texture coordinates, each facing the hull's inside.
+    void HullEdges(const std::vector<RowSpan>& rows, QXGfxShownBox* box) const
+    {
+        using P = std::pair<long long, long long>;
+        std::vector<P> points;
+        points.reserve(rows.size() * 4);
+        for (const RowSpan& r : rows)
+        {
+            points.push_back({r.first, r.y});
+            points.push_back({r.first, r.y + 1});
+            points.push_back({r.last + 1, r.y});
+            points.push_back({r.last + 1, r.y + 1});
+        }
+        std::sort(points.begin(), points.end());
+        points.erase(std::unique(points.begin(), points.end()), points.end());
+        if (points.size() < 3)
+            return;
+        const auto cross = [](const P& o, const P& a, const P& b)
+        { return (a.first - o.first) * (b.second - o.second) - (a.second - o.second) * (b.first - o.first); };
+        std::vector<P> hull(points.size() * 2);
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < points.size(); ++i)
+        {
+            while (n >= 2 && cross(hull[n - 2], hull[n - 1], points[i]) <= 0)
+                --n;
+            hull[n++] = points[i];
+        }
+        for (std::size_t i = points.size() - 1, lower = n + 1; i-- > 0;)
+        {
+            while (n >= lower && cross(hull[n - 2], hull[n - 1], points[i]) <= 0)
+                --n;
+            hull[n++] = points[i];
+        }
+        hull.resize(n - 1);
+        if (hull.size() < 3)
+            return;
+        double cx = 0.0, cy = 0.0;
+        for (const P& p : hull)
+        {
+            cx += static_cast<double>(p.first) / width_;
+            cy += static_cast<double>(p.second) / height_;
+        }
+        cx /= static_cast<double>(hull.size());
+        cy /= static_cast<double>(hull.size());
+        // Edges by length in texture coordinates, longest first.
+        struct Edge
+        {
+            double a, b, c, length;
+        };
+        std::vector<Edge> edges;
+        for (std::size_t i = 0; i < hull.size(); ++i)
+        {
+            const P& p = hull[i];
+            const P& q = hull[(i + 1) % hull.size()];
+            const double pu = static_cast<double>(p.first) / width_, pv = static_cast<double>(p.second) / height_;
+            const double qu = static_cast<double>(q.first) / width_, qv = static_cast<double>(q.second) / height_;
+            double a = pv - qv, b = qu - pu;
+            double c = -(a * pu + b * pv);
+            if (a * cx + b * cy + c < 0.0)
+            {
+                a = -a;
+                b = -b;
+                c = -c;
+            }
+            edges.push_back({a, b, c, std::hypot(qu - pu, qv - pv)});
+        }
+        std::sort(edges.begin(), edges.end(), [](const Edge& x, const Edge& y) { return x.length > y.length; });
+        box->edgeCount = std::min<int>(QXGfxShownBox::kMaxEdges, static_cast<int>(edges.size()));
+        for (int i = 0; i < box->edgeCount; ++i)
+        {
+            box->edges[i][0] = static_cast<float>(edges[static_cast<std::size_t>(i)].a);
+            box->edges[i][1] = static_cast<float>(edges[static_cast<std::size_t>(i)].b);
+            box->edges[i][2] = static_cast<float>(edges[static_cast<std::size_t>(i)].c);
+        }
+    }
+
+    int columns_;
+    QXGfxShownBox* boxes_;
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<Span> spans_;
+    std::vector<std::vector<RowSpan>> rows_;
+};
+
 // A picture decoded straight into its texture band by band: the GL texture is allocated once the size
 // is known and each band is copied in while it is still in the cache, so the whole picture is never held
 // in memory beside the texture.
 class TextureBands final : public QXPngBandSink
 {
   public:
-    explicit TextureBands(QXGfxTexture* texture) : texture_(texture) {}
+    explicit TextureBands(QXGfxTexture* texture, ShownBoxFinder* boxes = nullptr)
+        : texture_(texture), boxes_(boxes)
+    {
+    }
 
     bool Begin(int width, int height) override
     {
@@ -56,12 +245,16 @@ class TextureBands final : public QXPngBandSink
         if (tooLarge_ || !texture_->pTexName)
             return false;
         Upload(texture_, nullptr, width, height, GL_RGBA8);
+        if (boxes_)
+            boxes_->Begin(width, height);
         return true;
     }
 
     void Rows(int firstRow, int rowCount, const unsigned char* rgba) override
     {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, width_, rowCount, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        if (boxes_)
+            boxes_->Rows(firstRow, rowCount, rgba);
     }
 
     int width_ = 0;
@@ -70,6 +263,7 @@ class TextureBands final : public QXPngBandSink
 
   private:
     QXGfxTexture* texture_;
+    ShownBoxFinder* boxes_;
 };
 
 // Whole steps down to 1.0 or below, as repeated subtraction of 1.0 would give, without looping: exact for
@@ -83,19 +277,26 @@ float ReduceOffset(float offset)
 }
 } // namespace
 
-QXGfxTexture* QXGfxTextureLoad(const char* path)
+namespace
+{
+// The loader behind both load functions; boxes is null when no shown boxes are wanted.
+QXGfxTexture* LoadFile(const char* path, ShownBoxFinder* boxes)
 {
     if (!path || std::strlen(path) > static_cast<std::size_t>(QX_GFX_TEXTURE_NAME_MAX))
         return nullptr;
     QXGfxTexture* texture = NewRecord();
     std::strcpy(texture->name, path);
 
-    TextureBands bands(texture);
+    TextureBands bands(texture, boxes);
     std::string fault;
     const bool decoded = QXPngDecodeFileInBands(QXSysHostPath(path).c_str(), &bands, &fault);
     glBindTexture(GL_TEXTURE_2D, 0);
     if (decoded)
+    {
+        if (boxes)
+            boxes->Finish();
         return texture;
+    }
     // A picture that fails part way keeps no half-filled texture: the record ends without an image.
     if (texture->pTexName && *texture->pTexName != 0)
     {
@@ -108,6 +309,22 @@ QXGfxTexture* QXGfxTextureLoad(const char* path)
     else if (texture->pTexName)
         std::printf("Texture \"%s\" not loaded: %s\n", path, fault.c_str());
     return texture;
+}
+} // namespace
+
+QXGfxTexture* QXGfxTextureLoad(const char* path)
+{
+    return LoadFile(path, nullptr);
+}
+
+QXGfxTexture* QXGfxTextureLoadFindingShownBoxes(const char* path, int columns, QXGfxShownBox* boxes)
+{
+    if (!boxes || columns < 1 || columns > 64)
+        return LoadFile(path, nullptr);
+    for (int k = 0; k < columns; ++k)
+        boxes[k] = QXGfxShownBox{};
+    ShownBoxFinder finder(columns, boxes);
+    return LoadFile(path, &finder);
 }
 
 QXGfxTexture* QXGfxTextureLoadFromMemory(const unsigned char* pixels, int width, int height)

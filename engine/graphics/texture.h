@@ -27,6 +27,29 @@ struct QXGfxTexture
 /// A missing or undecodable file gives a record without an image and one console line.
 QXGfxTexture* QXGfxTextureLoad(const char* path);
 
+/// Where a picture region shows anything: the rectangle of texels outside which every texel of the region
+/// is opaque black (R, G, B 0, A 255), in texture coordinates of the whole picture (u left to right, v
+/// from the top edge, 0 to 1), texel edges included. Empty when the whole region is opaque black. Beside
+/// the rectangle, the longest edges of the convex hull of those texels (their corners) as half-planes
+/// a * u + b * v + c >= 0 that hold every such texel: the rectangle cut by them still holds them all.
+struct QXGfxShownBox
+{
+    static constexpr int kMaxEdges = 4;
+    float u0 = 0.0f;
+    float v0 = 0.0f;
+    float u1 = 1.0f;
+    float v1 = 1.0f;
+    bool empty = false;
+    int edgeCount = 0;              // 0 to kMaxEdges, longest first
+    float edges[kMaxEdges][3] = {}; // a, b, c of each half-plane, texture coordinates
+};
+
+/// As QXGfxTextureLoad, and finds while decoding, for each of `columns` columns of equal width side by
+/// side (column k spans u k / columns to (k + 1) / columns), its box in boxes[k] (the caller's array of
+/// `columns` entries, 1 to 64; another count, or null boxes, loads as QXGfxTextureLoad and leaves boxes
+/// as they are). A picture that gives no image leaves every box the whole picture, not empty.
+QXGfxTexture* QXGfxTextureLoadFindingShownBoxes(const char* path, int columns, QXGfxShownBox* boxes);
+
 /// Makes a texture from width * height pixels of R, G, B, A bytes, top row first (the caller keeps the
 /// pixels). Returns a new record with an empty name (the caller owns it); a size GL cannot hold gives a
 /// record without an image and one console line.

@@ -4,7 +4,7 @@
 
 struct SDL_Window;
 
-/// Sets the context attributes (double-buffered, 24 depth and 8 stencil bits, compatibility profile,
+/// Sets the context attributes (double-buffered, 8-bit RGBA, no depth or stencil buffer, compatibility profile,
 /// version 2.0 or later). Call before the window is created.
 void QXSysGLContextPrepare();
 

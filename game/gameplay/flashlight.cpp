@@ -42,6 +42,8 @@ const std::uint32_t kMaxLevel = 5;
 const float kMaskHalf = 1250.0f;
 // One mask frame of the five side by side.
 const float kMaskFrameU = 0.2f;
+const int kMaskFrames = 5;
+
 } // namespace
 
 Flashlight::Flashlight()
@@ -56,9 +58,10 @@ Flashlight::Flashlight()
     pMesh_ = QXGfxMeshEnd();
     QX_ASSERT_MESG(pMesh_, "Flashlight::Flashlight", "Mesg: Failed to create mesh!!");
 
-    pTex_ = QXGfxTextureLoad("Data\\Sprites\\12345.png");
+    // The pictures' own pixels tell where each frame shows anything, whatever the pictures hold.
+    pTex_ = QXGfxTextureLoadFindingShownBoxes("Data\\Sprites\\12345.png", kMaskFrames, shown_[0]);
     QX_ASSERT_MESG(pTex_, "Flashlight::Flashlight", "Mesg: Failed to create texture!!");
-    pTex2_ = QXGfxTextureLoad("Data\\Sprites\\BLACK.png");
+    pTex2_ = QXGfxTextureLoadFindingShownBoxes("Data\\Sprites\\BLACK.png", kMaskFrames, shown_[1]);
     QX_ASSERT_MESG(pTex2_, "Flashlight::Flashlight", "Mesg: Failed to create texture!!");
     pCurrentTex_ = pTex2_;
 }
@@ -190,4 +193,44 @@ void Flashlight::DrawMask(float x, float y)
     // Replaces the position's world matrix with the one turned towards the cursor.
     QXGfxSetTransform(&m_transform->m_matrix);
     QXGfxMeshDraw(pMesh_, 3);
+}
+
+void Flashlight::ClipToShown(float margin) const
+{
+    if (!pCurrentTex_ || (pCurrentTex_ != pTex_ && pCurrentTex_ != pTex2_))
+        return;
+    const long frame = std::lround(frame_ / kMaskFrameU);
+    if (frame < 0 || frame >= kMaskFrames || std::fabs(frame_ - static_cast<float>(frame) * kMaskFrameU) > 1e-4f)
+        return;
+    const QXMtx33& m = m_transform->m_matrix;
+    const float ax = m.m[0][0];
+    const float ay = m.m[1][0];
+    // Only a turn (no scale, no shear) keeps the box where the mask's quad puts it.
+    if (std::fabs(ax * ax + ay * ay - 1.0f) > 1e-3f || m.m[0][1] != -ay || m.m[1][1] != ax)
+        return;
+    const QXGfxShownBox& box = shown_[pCurrentTex_ == pTex_ ? 0 : 1][frame];
+    if (box.empty)
+    {
+        QXGfxClipToBox(0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+        return;
+    }
+    // The quad's u runs from frame_ to frame_ + 0.2 over x -1250 to 1250; v from 1 to 0 over y.
+    const float unitsPerU = 2.0f * kMaskHalf / kMaskFrameU;
+    const float x0 = -kMaskHalf + (box.u0 - frame_) * unitsPerU - margin;
+    const float x1 = -kMaskHalf + (box.u1 - frame_) * unitsPerU + margin;
+    const float y0 = kMaskHalf - box.v1 * 2.0f * kMaskHalf - margin;
+    const float y1 = kMaskHalf - box.v0 * 2.0f * kMaskHalf + margin;
+    // The hull's edges from texture coordinates into the quad's: u = (x + 1250) / 12500 + frame_,
+    // v = (1250 - y) / 2500; each moved out by the margin.
+    float edges[QXGfxShownBox::kMaxEdges][3];
+    for (int i = 0; i < box.edgeCount; ++i)
+    {
+        const float a = box.edges[i][0] / unitsPerU;
+        const float b = -box.edges[i][1] / (2.0f * kMaskHalf);
+        const float c = box.edges[i][0] * (kMaskHalf / unitsPerU + frame_) + box.edges[i][1] * 0.5f + box.edges[i][2];
+        edges[i][0] = a;
+        edges[i][1] = b;
+        edges[i][2] = c + margin * std::sqrt(a * a + b * b);
+    }
+    QXGfxClipToBox(m.m[0][2], m.m[1][2], ax, ay, x0, y0, x1, y1, edges, box.edgeCount);
 }

@@ -12,6 +12,8 @@
 
 #include "game/objects/game_object.h"
 
+#include "engine/graphics/texture.h"
+
 #include <cstdint>
 
 struct QXGfxVertexList;
@@ -62,6 +64,16 @@ class Flashlight : public GameObject
     bool LightTest(const GameObject* player, GameObject* target, std::int32_t* pending, std::uint32_t count);
     /// Draws the mask (texture program, blending) at world (x, y), turned by the matrix of the last aim.
     void DrawMask(float x, float y);
+    /// Limits the following draws (until QXGfxClipOff) to what the mask drawn now leaves visible: the
+    /// shown box of its frame, found when the mask pictures were loaded, turned by the last aim. Outside
+    /// it the mask is opaque black, so the clear colour black left there is what the mask would leave.
+    /// Limits nothing when the box is not known (an offset between frames, no aim matrix yet). margin:
+    /// world units left beyond the box on every side; the mask takes a wider one than what lies under it
+    /// (kClipUnderMask, kClipMask), so that where the clipper's cut of the quad's diagonal may leave a
+    /// pixel out, nothing lies under the mask's edge and black shows either way.
+    void ClipToShown(float margin) const;
+    static constexpr float kClipUnderMask = 2.0f;
+    static constexpr float kClipMask = 4.0f;
 
     /// Reach of the light now, world units: |coneLeft.y| (with the extra) + 190.
     float Reach() const;
@@ -81,4 +93,7 @@ class Flashlight : public GameObject
   private:
     /// The row of level_ into the cone, reach and frame.
     void ApplyLevel();
+
+    /// Per mask picture (pTex_, pTex2_), the shown box of each of its five frames.
+    QXGfxShownBox shown_[2][5];
 };

@@ -1,7 +1,9 @@
 // LevelOne::Draw: one frame back to front. The level's objects with the fade, then (once the fade-in has
 // run out) the stairs and the player, the darkness mask, the heads-up display, the minimap and the
 // screens on top; while the level fades out, the objects and the mask alone. Every picture but the mask
-// goes through Sprite::Draw; only this order layers them.
+// goes through Sprite::Draw; only this order layers them. In a frame that ends under the mask, everything
+// up to and with the mask is clipped to the part of the view the mask leaves visible; outside it the clear
+// colour black stands where the mask would be black.
 #include "game/gameplay/level_one.h"
 
 #include "game/game_state.h"
@@ -11,6 +13,8 @@
 #include "game/objects/player.h"
 #include "game/objects/sprite.h"
 #include "game/objects/win_obj.h"
+
+#include "engine/graphics/graphics.h"
 
 #include <GL/glew.h>
 
@@ -24,6 +28,12 @@ void LevelOne::Draw()
 {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+    // Only a frame that draws the mask may leave out what the mask would cover.
+    const bool drawsMask = gFadeMode == Shown || gFadeMode == FadeOut;
+    Flashlight* flashlight = GetFlashlight();
+    if (drawsMask)
+        flashlight->ClipToShown(Flashlight::kClipUnderMask);
 
     // Objects outside the world window are drawn too; they simply fall outside the view.
     for (std::size_t i = m_slotCount; i < m_objects.size(); ++i)
@@ -65,18 +75,27 @@ void LevelOne::Draw()
         if (m_fadeAlpha <= 0.0f)
             LevelAdvance();
         // The room fades out under its darkness, as it was played, never fully lit.
-        GetFlashlight()->DrawMask(p.x, p.y);
+        flashlight->ClipToShown(Flashlight::kClipMask);
+        flashlight->DrawMask(p.x, p.y);
+        QXGfxClipOff();
         return;
     }
     if (gFadeMode != Shown)
+    {
+        QXGfxClipOff();
         return;
+    }
 
     WinObj* stairs = GetStairs();
     const QXVec2 s = stairs->m_transform->m_position;
     stairs->m_sprite->Draw(s.x, s.y, 1.0f);
     player->m_sprite->Draw(p.x, p.y, 1.0f);
 
-    GetFlashlight()->DrawMask(p.x, p.y);
+    if (drawsMask)
+        flashlight->ClipToShown(Flashlight::kClipMask);
+    flashlight->DrawMask(p.x, p.y);
+    // The heads-up display, the minimap and the screens lie over the mask, unclipped.
+    QXGfxClipOff();
     DrawHud(player);
     GetMinimap()->Draw();
 

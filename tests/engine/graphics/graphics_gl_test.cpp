@@ -228,6 +228,45 @@ TEST_F(RenderState, ColourShaderBlendTintAndTransparency)
     }
 }
 
+// The clip box turned a quarter: from the origin (100, 50), 0 to 40 along +y and 0 to 20 along -x, so
+// world x 80 to 100 by y 50 to 90 (pixels 480 to 500 by 350 to 390). Both programs clip alike.
+TEST_F(RenderState, ClipToBoxKeepsOnlyTheTurnedRectangleUntilClipOff)
+{
+    const Rgba drawn{51, 102, 153, 255};
+    const Rgba none{0, 0, 0, 0};
+    for (unsigned int mode : {1u, 2u})
+    {
+        SCOPED_TRACE(mode == 1 ? "colour program" : "texture program");
+        QXGfxSetRenderMode(mode);
+        QXGfxSetBlendColor(mode == 2 ? 0.2f : 0.0f, mode == 2 ? 0.4f : 0.0f, mode == 2 ? 0.6f : 0.0f,
+                           mode == 2 ? 1.0f : 0.0f);
+        QXGfxSetTintColor(1, 1, 1, 1);
+        QXGfxSetTransparency(1);
+
+        glClear(GL_COLOR_BUFFER_BIT);
+        QXGfxClipToBox(100.0f, 50.0f, 0.0f, 1.0f, 0.0f, 0.0f, 40.0f, 20.0f);
+        QXGfxMeshDraw(quad_, 3);
+        ExpectNear(Pixel(490, 370), drawn);
+        ExpectNear(Pixel(481, 351), drawn);
+        ExpectNear(Pixel(499, 389), drawn);
+        for (auto [x, y] : {std::pair{502, 370}, std::pair{478, 370}, std::pair{490, 392}, std::pair{490, 348},
+                            std::pair{400, 300}, std::pair{0, 0}})
+            ExpectNear(Pixel(x, y), none, 0);
+
+        glClear(GL_COLOR_BUFFER_BIT);
+        QXGfxClipToBox(100.0f, 50.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 20.0f); // no length: nothing passes
+        QXGfxMeshDraw(quad_, 3);
+        ExpectNear(Pixel(490, 370), none, 0);
+        ExpectNear(Pixel(400, 300), none, 0);
+
+        QXGfxClipOff();
+        QXGfxMeshDraw(quad_, 3);
+        ExpectNear(Pixel(0, 0), drawn);
+        ExpectNear(Pixel(799, 599), drawn);
+        QXGfxSetRenderMode(0);
+    }
+}
+
 TEST_F(RenderState, TransparencyBlendsOverTheBackground)
 {
     glClearColor(0, 0, 1, 1);

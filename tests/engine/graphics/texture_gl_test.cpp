@@ -362,4 +362,138 @@ TEST_F(TextureTest, TextureModeSetsTheBoundTexturesFilters)
     glBindTexture(GL_TEXTURE_2D, 0);
     QXGfxTextureUnload(texture);
 }
+
+// Shown boxes: what of each column of a picture is anything but opaque black, found while it loads.
+struct ShownCase
+{
+    const char* what;
+    int width, height, columns;
+    std::vector<std::array<int, 6>> marks; // x, y, r, g, b, a of the texels that are not opaque black
+    std::vector<QXGfxShownBox> expected;
+};
+
+TEST_F(TextureTest, ShownBoxesBoundWhatIsNotOpaqueBlackPerColumn)
+{
+    const QXGfxShownBox empty{0.0f, 0.0f, 1.0f, 1.0f, true};
+    const std::vector<ShownCase> cases = {
+        {"all opaque black", 20, 8, 2, {}, {empty, empty}},
+        // Near-black counts: a colour of 1, or alpha 254, is not the opaque black the clear leaves.
+        {"one texel each, near black",
+         20,
+         8,
+         2,
+         {{3, 2, 0, 0, 0, 254}, {15, 6, 1, 0, 0, 255}},
+         {{3 / 20.0f, 2 / 8.0f, 4 / 20.0f, 3 / 8.0f, false}, {15 / 20.0f, 6 / 8.0f, 16 / 20.0f, 7 / 8.0f, false}}},
+        {"a transparent patch at the corners of one column",
+         20,
+         8,
+         2,
+         {{0, 0, 0, 0, 0, 0}, {9, 7, 0, 0, 0, 0}},
+         {{0.0f, 0.0f, 10 / 20.0f, 1.0f, false}, empty}},
+        // 10 texels in 4 columns: the texel a column boundary cuts belongs to both neighbours.
+        {"uneven columns share the cut texel",
+         10,
+         4,
+         4,
+         {{2, 1, 255, 255, 255, 255}},
+         {{2 / 10.0f, 1 / 4.0f, 3 / 10.0f, 2 / 4.0f, false},
+          {2 / 10.0f, 1 / 4.0f, 3 / 10.0f, 2 / 4.0f, false},
+          empty,
+          empty}},
+    };
+    for (const ShownCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string path =
+            Write("shown.png", qxtest::EncodePng({c.width, c.height, PNG_COLOR_TYPE_RGBA, 8},
+                                                 [&c](int x, int y)
+                                                 {
+                                                     for (const auto& m : c.marks)
+                                                         if (m[0] == x && m[1] == y)
+                                                             return std::vector<unsigned>{unsigned(m[2]), unsigned(m[3]),
+                                                                                          unsigned(m[4]), unsigned(m[5])};
+                                                     return std::vector<unsigned>{0, 0, 0, 255};
+                                                 }));
+        std::vector<QXGfxShownBox> boxes(static_cast<std::size_t>(c.columns));
+        QXGfxTexture* texture = QXGfxTextureLoadFindingShownBoxes(path.c_str(), c.columns, boxes.data());
+        ASSERT_NE(texture, nullptr);
+        EXPECT_NE(*texture->pTexName, 0u);
+        for (int k = 0; k < c.columns; ++k)
+        {
+            SCOPED_TRACE(k);
+            const QXGfxShownBox& got = boxes[static_cast<std::size_t>(k)];
+            const QXGfxShownBox& want = c.expected[static_cast<std::size_t>(k)];
+            EXPECT_EQ(got.empty, want.empty);
+            if (!want.empty)
+            {
+                EXPECT_FLOAT_EQ(got.u0, want.u0);
+                EXPECT_FLOAT_EQ(got.v0, want.v0);
+                EXPECT_FLOAT_EQ(got.u1, want.u1);
+                EXPECT_FLOAT_EQ(got.v1, want.v1);
+            }
+        }
+        QXGfxTextureUnload(texture);
+    }
+}
+
+// A wedge: the texels on and above the diagonal show. The hull's edges keep every one of them and cut
+// away the black corner the rectangle alone would keep.
+TEST_F(TextureTest, ShownBoxEdgesHoldEveryShownTexelAndCutTheBlackCorner)
+{
+    constexpr int kSide = 32;
+    const auto shows = [](int x, int y) { return x >= y; };
+    const std::string path = Write("wedge.png", qxtest::EncodePng({kSide, kSide, PNG_COLOR_TYPE_RGBA, 8},
+                                                                   [&](int x, int y)
+                                                                   {
+                                                                       return shows(x, y)
+                                                                                  ? std::vector<unsigned>{0, 0, 0, 0}
+                                                                                  : std::vector<unsigned>{0, 0, 0, 255};
+                                                                   }));
+    QXGfxShownBox box;
+    QXGfxTexture* texture = QXGfxTextureLoadFindingShownBoxes(path.c_str(), 1, &box);
+    ASSERT_NE(texture, nullptr);
+    ASSERT_FALSE(box.empty);
+    ASSERT_GT(box.edgeCount, 0);
+    const auto inside = [&box](float u, float v)
+    {
+        for (int i = 0; i < box.edgeCount; ++i)
+            if (box.edges[i][0] * u + box.edges[i][1] * v + box.edges[i][2] < -1e-6f)
+                return false;
+        return true;
+    };
+    for (int y = 0; y < kSide; ++y)
+    {
+        for (int x = 0; x < kSide; ++x)
+        {
+            if (!shows(x, y))
+                continue;
+            for (auto [cu, cv] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}})
+                EXPECT_TRUE(inside(float(x + cu) / kSide, float(y + cv) / kSide)) << x << ", " << y;
+        }
+    }
+    EXPECT_FALSE(inside(0.5f / kSide, (kSide - 0.5f) / kSide)) << "the black corner is kept";
+    EXPECT_FALSE(inside(5.5f / kSide, 20.5f / kSide));
+    QXGfxTextureUnload(texture);
+}
+
+TEST_F(TextureTest, ShownBoxesOfAPictureWithoutImageAreWhole)
+{
+    QXGfxShownBox boxes[3];
+    for (QXGfxShownBox& b : boxes)
+        b.empty = true;
+    testing::internal::CaptureStdout();
+    QXGfxTexture* texture = QXGfxTextureLoadFindingShownBoxes((dir_ + "/missing.png").c_str(), 3, boxes);
+    testing::internal::GetCapturedStdout();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(*texture->pTexName, 0u);
+    for (const QXGfxShownBox& b : boxes)
+    {
+        EXPECT_FALSE(b.empty);
+        EXPECT_EQ(b.u0, 0.0f);
+        EXPECT_EQ(b.v0, 0.0f);
+        EXPECT_EQ(b.u1, 1.0f);
+        EXPECT_EQ(b.v1, 1.0f);
+    }
+    QXGfxTextureUnload(texture);
+}
 } // namespace
