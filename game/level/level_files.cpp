@@ -69,8 +69,8 @@ bool LevelOne::ReadRoomMap()
     if (!ReadLevelFile(QXSysHostPath(m_levelPath.c_str()), &text, &why))
     {
         // Without its map a level has no rooms and no stairs' cell: it could only be "won" on the spot.
-        m_levelFault = "Level refused: \"" + m_levelPath + "\" cannot be opened" +
-                       (why == "not found" ? std::string() : ": " + why);
+        m_levelFault = why == "not found" ? "Level refused: \"" + m_levelPath + "\" cannot be opened"
+                                          : "Level refused: " + m_levelPath + ": " + why;
         std::printf("%s\n", m_levelFault.c_str());
         return false;
     }

@@ -122,7 +122,8 @@ TEST(RoomMapText, RefusalsNameTheLine)
         {"17 1", 0, 1, "the number of rows is 17; a grid has 1 to 16"},
         // The minimap around the start cell: 4 columns to its right, 6 rows below it.
         {row(6, 0), 0, 1, "the grid has 5 columns right of the start cell; the minimap shows at most 4 columns right of it"},
-        {row(6, -1), 0, 1, "5 columns right of the start cell"},
+        // Without a start cell the grid has nothing to be measured from: the missing start is the fault.
+        {row(6, -1), 0, 1, "the map has no start cell (code 4)"},
         {"8 1 4\n0\n0\n0\n0\n0\n0\n0", 0, 1, "the grid has 7 rows below the start cell; the minimap shows at most 6 rows below it"},
         // What cannot be shown as it stands is escaped: control bytes, NUL, a byte-order mark past the start.
         {"1 1 \x01\x1b[31m", 0, 1, "not a decimal number: \"\\x01\\x1b[31m\""},
