@@ -22,6 +22,14 @@ struct LevelAudit
 /// Checks a level whose stairs stand on cell stairsCell (from 0, row-major).
 LevelAudit AuditLevel(const RoomMap& map, const HurdleList& hurdles, std::uint32_t stairsCell);
 
+/// Fewest locked rooms with something pending (enemies or switches) that a player must clear on the
+/// way from the start to the stairs; 0 when there is no start or no such cell.
+std::uint32_t LockedRoomsOnTheWay(const RoomMap& map, const HurdleList& hurdles, std::uint32_t stairsCell);
+
+/// Adds a fault when the stairs can be reached by clearing fewer than required locked rooms.
+void AuditLockedWay(const RoomMap& map, const HurdleList& hurdles, std::uint32_t stairsCell,
+                    std::uint32_t required, LevelAudit* audit);
+
 /// The level as text: the grid (S start, L locked, s safe, . ordinary, * after the stairs cell), the
 /// start cell, the locked rooms and the hurdles of every room that has any. Rooms are numbered from 1,
 /// as the hurdle list numbers them.
