@@ -15,6 +15,11 @@ const float kEnemySize = 40.0f;
 const float kDoorSize = 60.0f;
 const float kPlayerSize = 60.0f;
 const float kStairsSize = 70.0f;
+// Where the player's centre can be in a room (its half size less the game's 75-unit margin), and how far
+// past a trap the player stands to lure an enemy across it.
+const float kAreaHalfX = 325.0f;
+const float kAreaHalfY = 225.0f;
+const float kLurePast = 100.0f;
 // Largest offset step that keeps a hurdle well inside its room.
 const int kMaxOffset = 4;
 
@@ -274,6 +279,38 @@ void AuditLurePaths(const RoomMap& map, const HurdleList& hurdles, LevelAudit* a
         }
     }
 }
+
+// An enemy of a locked room is lured into a trap by a player standing past the trap on the enemy's line:
+// some trap of the room must leave such a spot, 100 units past the trap or further, inside the area the
+// player can walk (325 by 225 from the room's centre).
+void AuditLureSpots(const RoomMap& map, const HurdleList& hurdles, LevelAudit* audit)
+{
+    for (std::uint32_t i = 0; i < hurdles.hurdles.size(); ++i)
+    {
+        const HurdleTriple& e = hurdles.hurdles[i];
+        if (!IsEnemy(HurdleKindAt(hurdles.counts, i)) || !InRange(e) ||
+            map.cells[static_cast<std::uint32_t>(e.room - 1)] != kCellLocked)
+            continue;
+        const QXVec2 from{e.x * kHurdleStepX, e.y * kHurdleStepY};
+        bool found = false;
+        for (std::uint32_t j = 0; j < hurdles.hurdles.size() && !found; ++j)
+        {
+            const HurdleTriple& t = hurdles.hurdles[j];
+            if (t.room != e.room || !IsTrap(HurdleKindAt(hurdles.counts, j)) || !InRange(t))
+                continue;
+            const QXVec2 trap{t.x * kHurdleStepX, t.y * kHurdleStepY};
+            const float length = std::hypot(trap.x - from.x, trap.y - from.y);
+            if (length < 1.0f)
+                continue;
+            const QXVec2 spot{trap.x + (trap.x - from.x) / length * kLurePast,
+                              trap.y + (trap.y - from.y) / length * kLurePast};
+            found = std::fabs(spot.x) <= kAreaHalfX && std::fabs(spot.y) <= kAreaHalfY;
+        }
+        if (!found)
+            audit->faults.push_back(HurdleName(hurdles, i) +
+                                    ": no trap of its room leaves the player a spot past it to lure it from");
+    }
+}
 } // namespace
 
 std::uint32_t LockedRoomsOnTheWay(const RoomMap& map, const HurdleList& hurdles, std::uint32_t stairsCell)
@@ -370,6 +407,7 @@ LevelAudit AuditLevel(const RoomMap& map, const HurdleList& hurdles, std::uint32
         AuditHurdle(map, hurdles, i, start, stairsCell, &audit);
     AuditHudCorners(map, hurdles, &audit);
     AuditLurePaths(map, hurdles, &audit);
+    AuditLureSpots(map, hurdles, &audit);
     return audit;
 }
 
