@@ -1,8 +1,9 @@
 // Level audit: what a level's two files describe (grid, start, locked rooms, hurdles per room) and
-// whether the level can be played through: one start room, the stairs elsewhere and reachable, every
-// locked room with enemies also holding a trap to lure them into, hurdles inside their room and off its
-// doors, the stairs and the player's arrival spots. Works on what level_data.h read, so the checker sees
-// a level exactly as the game does.
+// whether the level can be played through: one start room, the stairs elsewhere and reachable (behind
+// as many locked rooms to clear as the level asks), every locked room with enemies also holding a trap to
+// lure them into, with a spot past it for the player and off their way to a player who has just come in,
+// hurdles inside their room and off its doors, the stairs, the player's arrival spots and the heads-up
+// display. Works on what level_data.h read, so the checker sees a level exactly as the game does.
 // Depends on level_data.h.
 #pragma once
 
