@@ -1,6 +1,8 @@
 #include "tools/levelcheck/level_audit.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <deque>
 #include <sstream>
@@ -13,6 +15,11 @@ const float kEnemySize = 40.0f;
 const float kDoorSize = 60.0f;
 const float kPlayerSize = 60.0f;
 const float kStairsSize = 70.0f;
+// Where the player's centre can be in a room (its half size less the game's 75-unit margin), and how far
+// past a trap the player stands to lure an enemy across it.
+const float kAreaHalfX = 325.0f;
+const float kAreaHalfY = 225.0f;
+const float kLurePast = 100.0f;
 // Largest offset step that keeps a hurdle well inside its room.
 const int kMaxOffset = 4;
 
@@ -158,7 +165,205 @@ std::vector<bool> Reachable(const RoomMap& map, const std::vector<RoomTally>& ro
     }
     return seen;
 }
+
+// What the heads-up display covers, relative to the room's centre (the view is the room): the battery
+// frame (100 by 32) at the bottom left, the health picture (90 by 120) at the top left, and the minimap's
+// tiles (20 by 15 per cell, the start cell's tile at (300, -200)) at the bottom right.
+std::vector<Box> HudBoxes(const RoomMap& map)
+{
+    std::vector<Box> boxes = {{-370.0f, -271.0f, -270.0f, -239.0f}, {-365.0f, 195.0f, -275.0f, 315.0f}};
+    if (!map.hasStart)
+        return boxes;
+    const float left = 300.0f - 20.0f * static_cast<float>(map.startCol) - 10.0f;
+    const float right = 300.0f + 20.0f * static_cast<float>(map.cols - 1 - map.startCol) + 10.0f;
+    const float top = -200.0f + 15.0f * static_cast<float>(map.startRow) + 7.5f;
+    const float bottom = -200.0f - 15.0f * static_cast<float>(map.rows - 1 - map.startRow) - 7.5f;
+    boxes.push_back({left, bottom, right, top});
+    return boxes;
+}
+
+// Where the player stands right after coming in through the door on side dir: the middle and both ends
+// of the door's width.
+std::vector<QXVec2> ArrivalSpots(std::int32_t dir)
+{
+    const float across = kDoorSize / 2 + kPlayerSize / 2;
+    std::vector<QXVec2> spots;
+    for (float along : {-across, 0.0f, across})
+    {
+        switch (dir)
+        {
+        case kDoorLeft:
+            spots.push_back({-208.0f, along});
+            break;
+        case kDoorRight:
+            spots.push_back({208.0f, along});
+            break;
+        case kDoorUp:
+            spots.push_back({along, 139.0f});
+            break;
+        default:
+            spots.push_back({along, -136.0f});
+            break;
+        }
+    }
+    return spots;
+}
+
+// Whether an enemy walking straight from `from` to `to` touches the box on the way (steps of 5 units).
+bool PathTouches(QXVec2 from, QXVec2 to, const Box& box)
+{
+    const float length = std::hypot(to.x - from.x, to.y - from.y);
+    const int steps = std::max(1, static_cast<int>(length / 5.0f));
+    for (int i = 0; i <= steps; ++i)
+    {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        if (Touch(BoxAt(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t, kEnemySize), box))
+            return true;
+    }
+    return false;
+}
+
+bool InRange(const HurdleTriple& h)
+{
+    return std::abs(h.x) <= kMaxOffset && std::abs(h.y) <= kMaxOffset;
+}
+
+// Heads-up display: a hurdle under it cannot be seen.
+void AuditHudCorners(const RoomMap& map, const HurdleList& hurdles, LevelAudit* audit)
+{
+    const std::vector<Box> hud = HudBoxes(map);
+    for (std::uint32_t i = 0; i < hurdles.hurdles.size(); ++i)
+    {
+        const HurdleTriple& h = hurdles.hurdles[i];
+        if (!InRange(h))
+            continue;
+        const int kind = HurdleKindAt(hurdles.counts, i);
+        const Box box = BoxAt(h.x * kHurdleStepX, h.y * kHurdleStepY, IsEnemy(kind) ? kEnemySize : kItemSize);
+        for (const Box& corner : hud)
+        {
+            if (Touch(box, corner))
+            {
+                audit->faults.push_back(HurdleName(hurdles, i) + ": lies under the heads-up display");
+                break;
+            }
+        }
+    }
+}
+
+// An enemy of a locked room that walks into a trap on its way to a player who has just come in dies
+// before the player has drawn it: the trap then teaches nothing and the room opens by itself.
+void AuditLurePaths(const RoomMap& map, const HurdleList& hurdles, LevelAudit* audit)
+{
+    for (std::uint32_t i = 0; i < hurdles.hurdles.size(); ++i)
+    {
+        const HurdleTriple& e = hurdles.hurdles[i];
+        if (!IsEnemy(HurdleKindAt(hurdles.counts, i)) || !InRange(e))
+            continue;
+        const QXVec2 from{e.x * kHurdleStepX, e.y * kHurdleStepY};
+        const std::uint32_t cell = static_cast<std::uint32_t>(e.room - 1);
+        if (map.cells[cell] != kCellLocked)
+            continue;
+        for (std::uint32_t j = 0; j < hurdles.hurdles.size(); ++j)
+        {
+            const HurdleTriple& t = hurdles.hurdles[j];
+            if (t.room != e.room || !IsTrap(HurdleKindAt(hurdles.counts, j)) || !InRange(t))
+                continue;
+            const Box trap = BoxAt(t.x * kHurdleStepX, t.y * kHurdleStepY, kItemSize);
+            bool touched = false;
+            for (std::int32_t dir : CellDoors(map.rows, map.cols, cell))
+                for (const QXVec2& spot : ArrivalSpots(dir))
+                    touched = touched || PathTouches(from, spot, trap);
+            if (touched)
+                audit->faults.push_back(HurdleName(hurdles, i) + ": walks into hurdle " + std::to_string(j + 1) +
+                                        " on its way to a player coming in through a door");
+        }
+    }
+}
+
+// An enemy of a locked room is lured into a trap by a player standing past the trap on the enemy's line:
+// some trap of the room must leave such a spot, 100 units past the trap or further, inside the area the
+// player can walk (325 by 225 from the room's centre).
+void AuditLureSpots(const RoomMap& map, const HurdleList& hurdles, LevelAudit* audit)
+{
+    for (std::uint32_t i = 0; i < hurdles.hurdles.size(); ++i)
+    {
+        const HurdleTriple& e = hurdles.hurdles[i];
+        if (!IsEnemy(HurdleKindAt(hurdles.counts, i)) || !InRange(e) ||
+            map.cells[static_cast<std::uint32_t>(e.room - 1)] != kCellLocked)
+            continue;
+        const QXVec2 from{e.x * kHurdleStepX, e.y * kHurdleStepY};
+        bool found = false;
+        for (std::uint32_t j = 0; j < hurdles.hurdles.size() && !found; ++j)
+        {
+            const HurdleTriple& t = hurdles.hurdles[j];
+            if (t.room != e.room || !IsTrap(HurdleKindAt(hurdles.counts, j)) || !InRange(t))
+                continue;
+            const QXVec2 trap{t.x * kHurdleStepX, t.y * kHurdleStepY};
+            const float length = std::hypot(trap.x - from.x, trap.y - from.y);
+            if (length < 1.0f)
+                continue;
+            const QXVec2 spot{trap.x + (trap.x - from.x) / length * kLurePast,
+                              trap.y + (trap.y - from.y) / length * kLurePast};
+            found = std::fabs(spot.x) <= kAreaHalfX && std::fabs(spot.y) <= kAreaHalfY;
+        }
+        if (!found)
+            audit->faults.push_back(HurdleName(hurdles, i) +
+                                    ": no trap of its room leaves the player a spot past it to lure it from");
+    }
+}
 } // namespace
+
+std::uint32_t LockedRoomsOnTheWay(const RoomMap& map, const HurdleList& hurdles, std::uint32_t stairsCell)
+{
+    const std::uint32_t cells = static_cast<std::uint32_t>(map.cells.size());
+    if (!map.hasStart || stairsCell >= cells)
+        return 0;
+    const std::vector<RoomTally> rooms = Tally(map, hurdles);
+    // A locked room keeps the player in until it is cleared, unless nothing in it is pending; the
+    // stairs' own room needs no clearing. Fewest such rooms on any way: a shortest path where passing
+    // through a room to clear costs 1 (0-1 breadth-first search).
+    auto toClear = [&](std::uint32_t cell) {
+        return cell != stairsCell && map.cells[cell] == kCellLocked &&
+               rooms[cell].Enemies() + rooms[cell].kinds[kHurdleSwitch] > 0;
+    };
+    const std::uint32_t none = UINT32_MAX;
+    std::vector<std::uint32_t> cost(cells, none);
+    std::deque<std::uint32_t> queue;
+    const std::uint32_t start = map.startRow * map.cols + map.startCol;
+    cost[start] = 0;
+    queue.push_back(start);
+    while (!queue.empty())
+    {
+        const std::uint32_t cell = queue.front();
+        queue.pop_front();
+        for (std::int32_t dir : {kDoorUp, kDoorRight, kDoorDown, kDoorLeft})
+        {
+            std::uint32_t next = 0;
+            if (!CellNeighbour(map.rows, map.cols, cell, dir, &next))
+                continue;
+            const std::uint32_t step = toClear(next) ? 1 : 0;
+            if (cost[cell] + step < cost[next])
+            {
+                cost[next] = cost[cell] + step;
+                if (step == 0)
+                    queue.push_front(next);
+                else
+                    queue.push_back(next);
+            }
+        }
+    }
+    return cost[stairsCell] == none ? 0 : cost[stairsCell];
+}
+
+void AuditLockedWay(const RoomMap& map, const HurdleList& hurdles, std::uint32_t stairsCell,
+                    std::uint32_t required, LevelAudit* audit)
+{
+    const std::uint32_t found = LockedRoomsOnTheWay(map, hurdles, stairsCell);
+    if (found < required)
+        audit->faults.push_back("the stairs can be reached by clearing " + std::to_string(found) +
+                                " locked room" + (found == 1 ? "" : "s") + "; the level asks for " +
+                                std::to_string(required));
+}
 
 LevelAudit AuditLevel(const RoomMap& map, const HurdleList& hurdles, std::uint32_t stairsCell)
 {
@@ -196,6 +401,9 @@ LevelAudit AuditLevel(const RoomMap& map, const HurdleList& hurdles, std::uint32
 
     for (std::uint32_t i = 0; i < hurdles.hurdles.size(); ++i)
         AuditHurdle(map, hurdles, i, start, stairsCell, &audit);
+    AuditHudCorners(map, hurdles, &audit);
+    AuditLurePaths(map, hurdles, &audit);
+    AuditLureSpots(map, hurdles, &audit);
     return audit;
 }
 

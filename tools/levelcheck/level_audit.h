@@ -1,8 +1,9 @@
 // Level audit: what a level's two files describe (grid, start, locked rooms, hurdles per room) and
-// whether the level can be played through: one start room, the stairs elsewhere and reachable, every
-// locked room with enemies also holding a trap to lure them into, hurdles inside their room and off its
-// doors, the stairs and the player's arrival spots. Works on what level_data.h read, so the checker sees
-// a level exactly as the game does.
+// whether the level can be played through: one start room, the stairs elsewhere and reachable (behind
+// as many locked rooms to clear as the level asks), every locked room with enemies also holding a trap to
+// lure them into, with a spot past it for the player and off their way to a player who has just come in,
+// hurdles inside their room and off its doors, the stairs, the player's arrival spots and the heads-up
+// display. Works on what level_data.h read, so the checker sees a level exactly as the game does.
 // Depends on level_data.h.
 #pragma once
 
@@ -21,6 +22,14 @@ struct LevelAudit
 
 /// Checks a level whose stairs stand on cell stairsCell (from 0, row-major).
 LevelAudit AuditLevel(const RoomMap& map, const HurdleList& hurdles, std::uint32_t stairsCell);
+
+/// Fewest locked rooms with something pending (enemies or switches) that a player must clear on the
+/// way from the start to the stairs; 0 when there is no start or no such cell.
+std::uint32_t LockedRoomsOnTheWay(const RoomMap& map, const HurdleList& hurdles, std::uint32_t stairsCell);
+
+/// Adds a fault when the stairs can be reached by clearing fewer than required locked rooms.
+void AuditLockedWay(const RoomMap& map, const HurdleList& hurdles, std::uint32_t stairsCell,
+                    std::uint32_t required, LevelAudit* audit);
 
 /// The level as text: the grid (S start, L locked, s safe, . ordinary, * after the stairs cell), the
 /// start cell, the locked rooms and the hurdles of every room that has any. Rooms are numbered from 1,

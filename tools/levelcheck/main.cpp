@@ -2,7 +2,10 @@
 // it found (or the refusal the game would print) and audits it for play.
 //
 //   gloamfell_levelcheck [--root DIR] N...          levels N (1 to 3) under DIR/Data/Levels (DIR: .)
-//   gloamfell_levelcheck --map FILE --hurdles FILE --stairs CELL
+//   gloamfell_levelcheck --map FILE --hurdles FILE --stairs CELL [--locked COUNT]
+//
+// Level N must keep the stairs behind at least N locked rooms to clear; a level named by its files
+// behind COUNT (1 unless given).
 //
 // Exit status: 0 when every level read and passed, 1 when one was refused or failed a check, 2 for a
 // usage error.
@@ -26,12 +29,13 @@ struct LevelFiles
     std::string map; // paths to open
     std::string hurdles;
     std::uint32_t stairsCell = 0;
+    std::uint32_t lockedOnTheWay = 1; // locked rooms to clear on the way to the stairs, at least
 };
 
 int Usage()
 {
     std::fprintf(stderr, "usage: gloamfell_levelcheck [--root DIR] LEVEL...   (LEVEL 1 to 3)\n"
-                         "       gloamfell_levelcheck --map FILE --hurdles FILE --stairs CELL\n");
+                         "       gloamfell_levelcheck --map FILE --hurdles FILE --stairs CELL [--locked COUNT]\n");
     return 2;
 }
 
@@ -73,7 +77,8 @@ bool CheckLevel(const LevelFiles& files)
     }
 
     std::printf("%s", DescribeLevel(map, hurdles, files.stairsCell).c_str());
-    const LevelAudit audit = AuditLevel(map, hurdles, files.stairsCell);
+    LevelAudit audit = AuditLevel(map, hurdles, files.stairsCell);
+    AuditLockedWay(map, hurdles, files.stairsCell, files.lockedOnTheWay, &audit);
     for (const std::string& note : audit.notes)
         std::printf("note: %s\n", note.c_str());
     for (const std::string& f : audit.faults)
@@ -97,7 +102,7 @@ int main(int argc, char** argv)
 {
     std::string root = ".";
     LevelFiles explicitFiles;
-    bool haveMap = false, haveHurdles = false, haveStairs = false;
+    bool haveMap = false, haveHurdles = false, haveStairs = false, haveLocked = false;
     std::vector<LevelFiles> levels;
 
     for (int i = 1; i < argc; ++i)
@@ -116,6 +121,12 @@ int main(int argc, char** argv)
                 return Usage();
             haveStairs = true;
         }
+        else if (arg == "--locked" && hasValue)
+        {
+            if (!ParseCell(argv[++i], &explicitFiles.lockedOnTheWay))
+                return Usage();
+            haveLocked = true;
+        }
         else if (arg.size() == 1 && arg[0] >= '1' && arg[0] <= '3')
         {
             // Level N is entered as game state N + 1.
@@ -126,12 +137,13 @@ int main(int argc, char** argv)
             files.map = root + "/" + QXSysHostPath(files.map.c_str());
             files.hurdles = root + "/" + QXSysHostPath(files.hurdles.c_str());
             files.stairsCell = StairsCell(state);
+            files.lockedOnTheWay = static_cast<std::uint32_t>(arg[0] - '0');
             levels.push_back(files);
         }
         else
             return Usage();
     }
-    if (haveMap || haveHurdles || haveStairs)
+    if (haveMap || haveHurdles || haveStairs || haveLocked)
     {
         if (!(haveMap && haveHurdles && haveStairs) || !levels.empty())
             return Usage();

@@ -167,7 +167,8 @@ int main(int argc, char** argv)
     {
         const PilotLevelReport& r = pilot.Report(n);
         report << "level=" << n << " finished=" << (r.finished ? 1 : 0) << " frames=" << r.frames
-               << " health=" << r.health << " battery=" << r.battery << " deaths=" << r.deaths << '\n';
+               << " health=" << r.health << " battery=" << r.battery << " lowest_battery=" << r.lowestBattery
+               << " deaths=" << r.deaths << '\n';
         all = all && r.finished;
     }
     std::fputs(report.str().c_str(), stdout);

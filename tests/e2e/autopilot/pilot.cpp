@@ -30,6 +30,8 @@ const std::uint8_t kKeyA = 0x41;
 const std::uint8_t kKeyS = 0x53;
 const std::uint8_t kKeyD = 0x44;
 const std::uint8_t kKeyR = 0x52;
+const std::uint8_t kKeyQ = 0x51;
+const std::uint8_t kKeyE = 0x45;
 
 // Where the player's centre can be inside a room (the room's half size less the game's margin).
 const float kAreaHalfX = 325.0f;
@@ -54,6 +56,14 @@ const float kSwitchStand = 180.0f;
 const float kBatteryWanted = 0.8f;
 // An enemy closer than this is slowed with the light while the player takes position.
 const float kLightOnEnemy = 220.0f;
+
+// The light's reach at beam levels 1 to 5 (its cone's length plus 190).
+const float kBeamReach[] = {271.0f, 313.0f, 348.0f, 383.0f, 412.0f};
+// Above this charge the light reaches as far as where the pilot goes, below it the wide, cheap beam; below
+// the reserve it is on only where it is needed (switches, enemies), and the pilot goes out of its way
+// for a battery.
+const float kLongBeamCharge = 0.5f;
+const float kLightReserve = 0.2f;
 
 // Menu buttons, world units: Options, the full-screen switch, Close, Play.
 struct MenuTarget
@@ -164,9 +174,10 @@ bool CellHoldsUs(int cell)
     return gGame.m_lockable[cell] != 0 && CellPending(cell);
 }
 
-// Direction of the first door on the cheapest road from cell to the stairs: every room passed costs 1,
-// and leaving a locked room that still holds enemies or unlit switches costs 20 more. -1 on the stairs.
-int RoadDoor(int from, int stairs)
+// Direction of the first door on the cheapest road from cell to the target cell: every room passed costs
+// 1, and leaving a locked room that still holds enemies or unlit switches costs 20 more. -1 on the
+// target.
+int RoadDoor(int from, int target)
 {
     const std::uint32_t n = gGame.m_rows * gGame.m_cols;
     std::vector<int> cost(n, std::numeric_limits<int>::max()), firstDoor(n, -1);
@@ -197,7 +208,30 @@ int RoadDoor(int from, int stairs)
             }
         }
     }
-    return stairs >= 0 && static_cast<std::uint32_t>(stairs) < n ? firstDoor[stairs] : -1;
+    return target >= 0 && static_cast<std::uint32_t>(target) < n ? firstDoor[target] : -1;
+}
+
+// Cell of the battery still lying in the level nearest to cell from (in rooms, as the crow flies); -1
+// when none is left.
+int NearestBatteryCell(int from)
+{
+    int best = -1;
+    float bestDist = 0.0f;
+    for (std::size_t i = gGame.m_slotCount; i < gGame.m_objects.size(); ++i)
+    {
+        const GameObject* o = gGame.m_objects[i];
+        if (o->m_type != "Battery" || o->IsHidden() || o->m_room < gGame.m_slotCount)
+            continue;
+        const int cell = static_cast<int>(o->m_room - gGame.m_slotCount);
+        const float d = Dist(gGame.m_roomCentres[static_cast<std::size_t>(cell)],
+                             gGame.m_roomCentres[static_cast<std::size_t>(from)]);
+        if (best < 0 || d < bestDist)
+        {
+            best = cell;
+            bestDist = d;
+        }
+    }
+    return best;
 }
 
 // The walking grid over the player's area of the room.
@@ -416,6 +450,19 @@ void Pilot::AimAt(PilotInput* in, float worldX, float worldY) const
     in->cursorY = static_cast<int>(std::lround((300.0f - (worldY - cam.y)) * gQXScaleY));
 }
 
+void Pilot::TurnBeam(PilotInput* in, std::uint32_t wanted)
+{
+    // A level changes when its key is released: one frame down, one frame up.
+    const Flashlight* light = gGame.GetFlashlight();
+    if (m_beamKeyDown || !light->on_ || light->level_ == wanted)
+    {
+        m_beamKeyDown = false;
+        return;
+    }
+    in->down[light->level_ < wanted ? kKeyE : kKeyQ] = true;
+    m_beamKeyDown = true;
+}
+
 bool Pilot::Click(PilotInput* in)
 {
     // Three frames to hover, two held, three released.
@@ -485,6 +532,7 @@ void Pilot::DecideLevel(PilotInput* in)
     ++report.frames;
     report.health = player->m_health;
     report.battery = player->m_battery;
+    report.lowestBattery = std::min(report.lowestBattery, player->m_battery);
 
     std::fill(std::begin(in->down), std::end(in->down), false);
     if (stairs->m_reached)
@@ -511,7 +559,12 @@ void Pilot::DecideLevel(PilotInput* in)
         Walker(v, keep).Steer(p, goal, in);
     };
     bool wantLight = false;
+    std::uint32_t beam = 1;
+    // Where the pilot is heading when it only walks: the light goes that way.
+    bool walking = false;
+    QXVec2 heading = p;
     const int stairsCell = static_cast<int>(StairsCell(gCurrentState));
+    const int batteryCell = player->m_battery < kLightReserve ? NearestBatteryCell(v.cell) : -1;
 
     if (CellHoldsUs(v.cell) && !v.enemies.empty())
     {
@@ -545,28 +598,45 @@ void Pilot::DecideLevel(PilotInput* in)
             if (Dist(Pos(o), p) < Dist(Pos(s), p))
                 s = o;
         const QXVec2 sp = Pos(s);
-        steer([sp](QXVec2 q) { return Dist(q, sp) <= kSwitchStand; }, nullptr);
-        if (Dist(p, sp) <= kSwitchStand + 20.0f)
+        // With charge to spare the beam is turned up to light the switch from where the player stands;
+        // short of charge the player walks up to it under the wide beam.
+        const float d = Dist(p, sp);
+        const bool spare = player->m_battery >= kLongBeamCharge;
+        while (spare && beam < 5 && kBeamReach[beam - 1] < d + 20.0f)
+            ++beam;
+        const float stand = beam > 1 ? kBeamReach[beam - 1] - 20.0f : kSwitchStand;
+        steer([sp, stand](QXVec2 q) { return Dist(q, sp) <= stand; }, nullptr);
+        if (d <= stand + 20.0f)
         {
             AimAt(in, sp.x, sp.y);
             wantLight = true;
         }
+        else
+        {
+            walking = true;
+            heading = sp;
+        }
     }
-    else if (!v.batteries.empty() && player->m_battery <= kBatteryWanted)
+    else if (!v.batteries.empty() && (player->m_battery <= kBatteryWanted || batteryCell == v.cell))
     {
         const GameObject* b = v.batteries.front();
         const QXVec2 bp = Pos(b);
         const float reach = kPlayerHalf + HalfWidth(b) - 4.0f;
         steer([bp, reach](QXVec2 q) { return std::fabs(q.x - bp.x) <= reach && std::fabs(q.y - bp.y) <= reach; }, nullptr);
+        walking = true;
+        heading = bp;
     }
     else if (v.cell == stairsCell)
     {
         const QXVec2 sp = Pos(stairs);
         steer([sp](QXVec2 q) { return std::fabs(q.x - sp.x) <= 45.0f && std::fabs(q.y - sp.y) <= 45.0f; }, nullptr);
+        walking = true;
+        heading = sp;
     }
     else
     {
-        const int dir = RoadDoor(v.cell, stairsCell);
+        // Short of charge, the way to the nearest battery first; else the way to the stairs.
+        const int dir = RoadDoor(v.cell, batteryCell >= 0 ? batteryCell : stairsCell);
         const GameObject* door = nullptr;
         for (const GameObject* d : v.doors)
             if (d->m_room == gGame.m_slotCount + static_cast<std::uint32_t>(v.cell))
@@ -585,11 +655,25 @@ void Pilot::DecideLevel(PilotInput* in)
             const QXVec2 dp = Pos(door);
             const float reach = kPlayerHalf + HalfWidth(door) - 4.0f;
             steer([dp, reach](QXVec2 q) { return std::fabs(q.x - dp.x) <= reach && std::fabs(q.y - dp.y) <= reach; }, door);
+            walking = true;
+            heading = dp;
         }
     }
 
-    // The light: on only while it is held on a switch; a click switches it.
+    // Walking, the light shows the way while the charge allows: a beam that reaches the goal with charge
+    // to spare, the wide one when it runs low, none below the reserve.
+    if (walking && player->m_battery >= kLightReserve)
+    {
+        AimAt(in, heading.x, heading.y);
+        wantLight = true;
+        beam = 1;
+        while (player->m_battery >= kLongBeamCharge && beam < 5 && kBeamReach[beam - 1] < Dist(p, heading))
+            ++beam;
+    }
+    // A click switches the light; the beam keys work only while it is on.
     if (player->m_battery > 0.0f && light->on_ != wantLight && !m_lastDown)
         in->down[kLeftButton] = true;
     m_lastDown = in->down[kLeftButton];
+    if (wantLight)
+        TurnBeam(in, beam);
 }

@@ -2,8 +2,11 @@
 // frame, before the frame's input snapshot, and decides the keys held and the cursor as a player would.
 // In the menu it skips the splash, switches full screen off in Options and clicks Play; in a level it
 // takes the shortest road of rooms to the stairs, clears every locked room on it (luring its enemies into
-// the room's traps, then holding the light on its switches), picks up batteries when the charge is low,
-// and walks around traps, enemies and shots. It never writes game state.
+// the room's traps, then holding the light on its switches), picks up batteries when the charge is low
+// (going out of its way for one when the charge runs short), and walks around traps, enemies and shots.
+// Like a player in the dark it keeps the light on towards where it walks while the charge allows, with a
+// beam long enough to reach its goal while the charge is high and the wide, cheap one once it runs low, and turns the beam up to
+// reach a switch from afar. It never writes game state.
 // Depends on the game-state globals, gGame's object table and level data, the camera and the input scale.
 #pragma once
 
@@ -25,6 +28,7 @@ struct PilotLevelReport
     int frames = 0;        // frames of the level from its first to its last
     float health = 0.0f;   // health points when it ended
     float battery = 0.0f;  // battery (1.0 full) when it ended
+    float lowestBattery = 1.0f; // lowest battery seen while it ran
     int deaths = 0;        // restarts after dying
     bool finished = false; // the stairs were reached
 };
@@ -49,6 +53,8 @@ class Pilot
     void AimAt(PilotInput* in, float worldX, float worldY) const;
     // Press-and-release sequencing of the left button; returns true on the frames it is down.
     bool Click(PilotInput* in);
+    // Q or E for one frame towards the beam level wanted, while the light is on.
+    void TurnBeam(PilotInput* in, std::uint32_t wanted);
 
     int m_levelsToPlay;
     PilotLevelReport m_reports[3];
@@ -58,5 +64,6 @@ class Pilot
     int m_menuWait = 0;  // frames the current click has been prepared
     int m_levelsDone = 0;
     bool m_lastDown = false;
+    bool m_beamKeyDown = false;
     bool m_wasDead = false;
 };
