@@ -12,7 +12,9 @@
 # heap of its first visit after the run's first quarter (start-up, caches filling) is compared with that
 # of its last visit, at least a quarter of the run later. A visit's least heap is where it starts, before
 # the level's own sounds have filled their buffers, so like is compared with like whatever the level
-# holds. The largest growth per frame must not pass MAX_HEAP_BYTES_PER_FRAME. Resident memory is only
+# holds. Only the levels are judged: the menu's heap depends on the way it was entered (the splash, the
+# pause menu, the last level's win) by as much as 0.9 MB from visit to visit with no trend, and a leak in
+# the frame loop shows in every state alike. The largest growth per frame must not pass MAX_HEAP_BYTES_PER_FRAME. Resident memory is only
 # reported: it follows the window's size (the GL driver's buffers) and, in a sanitizer build, the
 # quarantine filling as the run plays on.
 set -uo pipefail
@@ -68,7 +70,7 @@ fi
 # One line per state compared: "state from_frame to_frame from_bytes to_bytes bytes_per_frame".
 awk -v frames="$((${frames:--1} + 1))" '
     function close_visit() {
-        if (n >= 5 && start >= frames / 4) {
+        if (key != 0 && n >= 5 && start >= frames / 4) {
             if (!(key in first)) { first[key] = start; firstLow[key] = low }
             last[key] = start; lastLow[key] = low
         }
