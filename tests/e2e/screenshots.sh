@@ -68,8 +68,11 @@ lit_again() {
 
 for n in 1 2 3; do
     best= bestMean=-1 from=play
-    # Lit, shown, unpaused and alive.
+    # Lit, shown, unpaused and alive, and not yet on the stairs: the win screen's bright banner stands over
+    # the level's last 200 shown frames (the stairs' countdown), so those are left out with a margin.
+    end=$(frames play " state=$((n + 1)) next=$((n + 1)) fade=2 " | tail -n 1)
     for f in $(frames play " state=$((n + 1)) next=$((n + 1)) fade=2 .* health=[1-9][^ ]* .* light=1 .*paused=0 "); do
+        [ "$f" -le $((end - 250)) ] || continue
         m=$("$mean" "$(shot play "$f")")
         if awk -v a="$m" -v b="$bestMean" 'BEGIN { exit !(a > b) }'; then
             best=$f bestMean=$m
