@@ -105,9 +105,9 @@ class LevelOne : public Level
     /// 37); returns the number of values read (3 per hurdle), 0 when missing, refused or after a refused
     /// map.
     std::uint32_t ReadHurdles();
-    /// A level file that could not be read (why: in QXSysOpenRegularFile's words): "not found" prints
-    /// that the level has no rooms or hurdles (without) and returns true; anything else refuses the
-    /// level and returns false.
+    /// The hurdle list that could not be read (why: in QXSysOpenRegularFile's words; a map that cannot
+    /// be read is always refused by ReadRoomMap): "not found" prints that the level has no hurdles
+    /// (without) and returns true; anything else refuses the level and returns false.
     bool LevelFileMissing(const std::string& path, const std::string& why, const char* without);
     /// Object index (from 128): a room goes to its cell's centre and is shown; anything else is left.
     void PlaceRoom(std::uint32_t index);
