@@ -468,7 +468,7 @@ BENCHMARK(BM_EnemyCrowd)
     ->Arg(20)
     ->Arg(50)
     ->Arg(100)
-    ->Arg(200)
+    ->Arg(kMaxEnemiesInRoom) // the most one room of an accepted level may hold
     ->UseManualTime()
     ->Iterations(kFrames)
     ->Unit(benchmark::kMicrosecond);
