@@ -22,3 +22,27 @@ qx_expect_level_finished() {
     grep -q "^frame=[0-9]* state=$state next=$next fade=0 " "$trace" ||
         qx_fail "level state $state did not end on the stairs in $trace"
 }
+
+# Prints the input-script lines that skip the splash, open Options, switch full screen off, close Options
+# and press Play (frames 0 to 48, client pixels of the 1920 by 1080 screen the menu starts on), as the
+# kept playthroughs start.
+qx_script_menu_to_play() {
+    cat <<'SCRIPT'
+@0 cursor 400 300
+@2 down LBUTTON
+@3 up LBUTTON
+@20 cursor 960 558
+@23 down LBUTTON
+@25 up LBUTTON
+@28 cursor 1176 468
+@31 down LBUTTON
+@32 cursor 490 260
+@33 up LBUTTON
+@36 cursor 50 550
+@39 down LBUTTON
+@41 up LBUTTON
+@44 cursor 400 250
+@47 down LBUTTON
+@48 up LBUTTON
+SCRIPT
+}

@@ -20,25 +20,12 @@ printf '2 2\n4 0\n7 0\n' >"$work/Data/Levels/Level_1.txt"
 line='Level refused: Data\Levels\Level_1.txt, line 3: the cell at row 2, column 1 has code 7'
 
 # The splash skipped, Options, full screen off, Close, Play (as the kept playthroughs start).
-cat >"$work/input" <<'SCRIPT'
-@0 cursor 400 300
-@2 down LBUTTON
-@3 up LBUTTON
-@20 cursor 960 558
-@23 down LBUTTON
-@25 up LBUTTON
-@28 cursor 1176 468
-@31 down LBUTTON
-@32 cursor 490 260
-@33 up LBUTTON
-@36 cursor 50 550
-@39 down LBUTTON
-@41 up LBUTTON
-@44 cursor 400 250
-@47 down LBUTTON
-@48 up LBUTTON
+{
+    qx_script_menu_to_play
+    cat <<'SCRIPT'
 @500 close
 SCRIPT
+} >"$work/input"
 status=0
 (cd "$work" && SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} QX_FIXED_FRAME_TIME=1 QX_INPUT_SCRIPT=input \
     QX_TRACE=trace QX_CAPTURE_DIR=. QX_CAPTURE_FRAMES=100,300,400 qx_on_display "$game" >out 2>&1) || status=$?

@@ -95,23 +95,9 @@ echo "win.png: frame $win"
 # The splash skipped, Options, full screen off, Close, Play (client pixels: the menu starts full screen
 # on the 1920 by 1080 screen, then is an 800 by 600 window); in the level the player steps down and left
 # with the cursor ahead of them, then pauses.
-cat >"$work/halo.input" <<'SCRIPT'
-@0 cursor 400 300
-@2 down LBUTTON
-@3 up LBUTTON
-@20 cursor 960 558
-@23 down LBUTTON
-@25 up LBUTTON
-@28 cursor 1176 468
-@31 down LBUTTON
-@32 cursor 490 260
-@33 up LBUTTON
-@36 cursor 50 550
-@39 down LBUTTON
-@41 up LBUTTON
-@44 cursor 400 250
-@47 down LBUTTON
-@48 up LBUTTON
+{
+    qx_script_menu_to_play
+    cat <<'SCRIPT'
 @100 cursor 200 450; down A S
 @125 up A S
 @160 down ESCAPE
@@ -119,6 +105,7 @@ cat >"$work/halo.input" <<'SCRIPT'
 @170 cursor 700 80
 @200 close
 SCRIPT
+} >"$work/halo.input"
 run halo "$work/halo.input" 40,150,190
 grep -q "^frame=40 state=0 next=0 fade=2 " "$work/halo/trace" || qx_fail "halo run: frame 40 is not the menu"
 grep -q "^frame=150 state=2 .* light=0 .*paused=0 " "$work/halo/trace" || qx_fail "halo run: frame 150 is not level 1 unlit"
