@@ -9,6 +9,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -150,8 +151,9 @@ void QXGfxEnd()
 
 namespace
 {
-// Clip planes in force since the last QXGfxClipToBox.
+// Clip planes in force since the last QXGfxClipToBox, in world space, as given to GL.
 int sClipPlanes = 0;
+double sPlanes[8][4] = {};
 } // namespace
 
 void QXGfxClipToBox(float ox, float oy, float ax, float ay, float x0, float y0, float x1, float y1,
@@ -195,6 +197,7 @@ void QXGfxClipToBox(float ox, float oy, float ax, float ay, float x0, float y0, 
     glLoadIdentity();
     for (int i = 0; i < count; ++i)
     {
+        std::copy(planes[i], planes[i] + 4, sPlanes[i]);
         glClipPlane(GL_CLIP_PLANE0 + i, planes[i]);
         glEnable(GL_CLIP_PLANE0 + i);
     }
@@ -209,6 +212,28 @@ void QXGfxClipOff()
     for (int i = 0; i < sClipPlanes; ++i)
         glDisable(GL_CLIP_PLANE0 + i);
     sClipPlanes = 0;
+}
+
+bool QXGfxClipExcludes(float x0, float y0, float x1, float y1)
+{
+    // A corner within a unit of a plane counts as kept: GL's clipper works in single precision.
+    const double kSlack = 1.0;
+    for (int i = 0; i < sClipPlanes; ++i)
+    {
+        const double* p = sPlanes[i];
+        const double length = std::sqrt(p[0] * p[0] + p[1] * p[1]);
+        // A plane 0 >= 1 has no normal and keeps nothing.
+        const double limit = length > 0.0 ? -kSlack * length : 0.0;
+        bool allCut = true;
+        for (const double x : {static_cast<double>(x0), static_cast<double>(x1)})
+        {
+            for (const double y : {static_cast<double>(y0), static_cast<double>(y1)})
+                allCut = allCut && p[0] * x + p[1] * y + p[3] < limit;
+        }
+        if (allCut)
+            return true;
+    }
+    return false;
 }
 
 int QXGetWindowWidth()

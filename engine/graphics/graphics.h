@@ -93,6 +93,11 @@ void QXGfxClipToBox(float ox, float oy, float ax, float ay, float x0, float y0, 
 /// Ends the limit of QXGfxClipToBox; nothing to do when none is in force.
 void QXGfxClipOff();
 
+/// Whether the world-space rectangle x0..x1 by y0..y1 lies wholly, by more than a world unit, on the cut
+/// side of one of the clip planes in force, so that a draw inside it could not show a pixel. False while
+/// no limit is in force.
+bool QXGfxClipExcludes(float x0, float y0, float x1, float y1);
+
 /// World-window bounds (world units), as in gQXWinMinX etc. of camera.h.
 float QXGfxGetWinMinX();
 float QXGfxGetWinMaxX();

@@ -101,11 +101,15 @@ void Minimap::Draw()
     QXGfxGetCamPosition(&camX, &camY);
     const float anchorX = camX + kAnchorX;
     const float anchorY = camY + kAnchorY;
-    // A cell without a mark (built but not yet reset) has nothing to show.
-    for (std::size_t i = 0; i < m_marks.size() && i < m_cellPos.size(); ++i)
+    // Tiles only touch, so drawing them mark by mark leaves the same picture with three texture changes
+    // instead of one a tile. A cell without a mark (built but not yet reset) has nothing to show.
+    for (Sprite* mark : {m_markUnexplored, m_markSeen, m_markCurrent})
     {
-        if (m_marks[i])
-            m_marks[i]->Draw(m_cellPos[i].x + anchorX, m_cellPos[i].y + anchorY, 1.0f);
+        for (std::size_t i = 0; i < m_marks.size() && i < m_cellPos.size(); ++i)
+        {
+            if (m_marks[i] == mark)
+                mark->Draw(m_cellPos[i].x + anchorX, m_cellPos[i].y + anchorY, 1.0f);
+        }
     }
 }
 

@@ -65,6 +65,9 @@ void Sprite::LoadTexture(const char* path)
 
 void Sprite::Draw(float x, float y, float transparency)
 {
+    // A quad the clip planes would cut away whole costs no draw at all.
+    if (QXGfxClipExcludes(x + m_bounds.minX, y + m_bounds.minY, x + m_bounds.maxX, y + m_bounds.maxY))
+        return;
     QXGfxSetRenderMode(kTextureMode);
     QXGfxSetPosition(x, y);
     glUniform4f(Shader::GetUniformLocation("uTintColor"), m_tint.r, m_tint.g, m_tint.b, m_tint.a);

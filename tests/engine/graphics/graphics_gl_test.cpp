@@ -267,6 +267,40 @@ TEST_F(RenderState, ClipToBoxKeepsOnlyTheTurnedRectangleUntilClipOff)
     }
 }
 
+// The same turned box (world x 80 to 100 by y 50 to 90): a rectangle counts as cut away only when it
+// lies more than a unit beyond one plane, the box's sides or an extra edge.
+TEST_F(RenderState, ClipExcludesOnlyWhatOnePlaneCutsAwayWhole)
+{
+    struct Case
+    {
+        const char* what;
+        float x0, y0, x1, y1;
+        bool excluded;
+    };
+    const Case cases[] = {
+        {"inside", 85, 60, 95, 80, false},
+        {"straddling the right side", 95, 60, 120, 80, false},
+        {"wholly right", 102, 60, 120, 80, true},
+        {"left, within a unit", 70, 60, 79.5f, 80, false},
+        {"wholly below", 85, 20, 95, 48, true},
+        {"past a corner", 102, 92, 110, 100, true},
+        {"covering the whole box", 0, 0, 200, 200, false},
+        {"beyond the edge x + y >= 150 only", 80, 50, 85, 55, true},
+        {"touching that edge", 80, 50, 100, 55, false},
+    };
+    EXPECT_FALSE(QXGfxClipExcludes(102, 60, 120, 80)) << "no limit in force";
+    // along = y - 50, across = 100 - x: along - across >= 0 is x + y >= 150.
+    const float edge[1][3] = {{1.0f, -1.0f, 0.0f}};
+    QXGfxClipToBox(100.0f, 50.0f, 0.0f, 1.0f, 0.0f, 0.0f, 40.0f, 20.0f, edge, 1);
+    for (const Case& c : cases)
+        EXPECT_EQ(QXGfxClipExcludes(c.x0, c.y0, c.x1, c.y1), c.excluded) << c.what;
+
+    QXGfxClipToBox(100.0f, 50.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 20.0f); // no length: nothing passes
+    EXPECT_TRUE(QXGfxClipExcludes(85, 60, 95, 80));
+    QXGfxClipOff();
+    EXPECT_FALSE(QXGfxClipExcludes(102, 60, 120, 80));
+}
+
 TEST_F(RenderState, TransparencyBlendsOverTheBackground)
 {
     glClearColor(0, 0, 1, 1);
