@@ -467,7 +467,6 @@ BENCHMARK(BM_EnemyCrowd)
     ->Arg(10)
     ->Arg(20)
     ->Arg(50)
-    ->Arg(100)
     ->Arg(kMaxEnemiesInRoom) // the most one room of an accepted level may hold
     ->UseManualTime()
     ->Iterations(kFrames)

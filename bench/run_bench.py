@@ -319,7 +319,7 @@ say("")
 say("| N | Update median ms | Update / budget | Update p99 ms | frame median ms | frame / budget |")
 say("|---|---|---|---|---|---|")
 largest_update, largest_frame = None, None
-for n in (5, 10, 20, 50, 100, 128):  # 128: the most enemies a room may hold
+for n in (5, 10, 20, 50, 64):  # 64: the most enemies a room may hold
     r = find(frames, "BM_EnemyCrowd/%d/" % n)
     say("| %d | %.3f | %.4f | %.3f | %.2f | %.3f |" % (n, r["update_median_ms"], r["update_median_budget"],
                                                       r["update_p99_ms"], r["frame_median_ms"],

@@ -23,10 +23,10 @@
 constexpr std::uint32_t kMaxGridSide = 16;
 /// Largest number of hurdles a hurdle list may declare (the six counts added up): all of them may stand
 /// in one room, and each is drawn there every frame.
-constexpr std::uint32_t kMaxHurdles = 256;
+constexpr std::uint32_t kMaxHurdles = 128;
 /// Largest number of enemies (walking and spitting) a hurdle list may put into one room: every enemy of
 /// the room the player is in tests itself against every object of the level each frame.
-constexpr std::uint32_t kMaxEnemiesInRoom = 128;
+constexpr std::uint32_t kMaxEnemiesInRoom = 64;
 
 /// How many cells the minimap shows on each side of the start cell's tile. Its tiles are 20 by 15
 /// pixels, the start's tile stands at (+300, -200) from the view's centre, and the battery gauge ends

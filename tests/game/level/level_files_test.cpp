@@ -205,9 +205,9 @@ TEST(HurdleText, EnemiesUpToTheRoomCapAndOtherHurdlesBeyondIt)
     bool ok = false;
     LevelFault fault;
     const HurdleList list =
-        ParseHurdleText("64 64 128 0 0 0\n" + Repeat("2 0 0\n", 256) + Repeat("1 0 0\n", 1), 6, &ok, &fault);
+        ParseHurdleText("32 32 64 0 0 0\n" + Repeat("2 0 0\n", 128) + Repeat("1 0 0\n", 1), 6, &ok, &fault);
     ASSERT_TRUE(ok) << fault.what;
-    EXPECT_EQ(list.hurdles.size(), 256u);
+    EXPECT_EQ(list.hurdles.size(), 128u);
 }
 
 TEST(HurdleText, Refusals)
@@ -220,7 +220,7 @@ TEST(HurdleText, Refusals)
         const char* fault;
     };
     const Case cases[] = {
-        {"0 0 257", 6, 1, "add up to 257; a level has at most 256"},
+        {"0 0 129", 6, 1, "add up to 129; a level has at most 128"},
         {"4294967295 4294967295 0 0 0 0", 6, 1, "add up to 8589934590"},
         {"1 0 0 0 0 0\n\n7 0 0", 6, 3, "hurdle 1 (walking enemy) names room 7; rooms are 1 to 6"},
         {"0 0 0 0 0 1 0 0 0", 6, 1, "hurdle 1 (light switch) names room 0"},
@@ -229,8 +229,8 @@ TEST(HurdleText, Refusals)
         {"0 0 1 0 0 0\n3 2 -1.5", 6, 2, "the y offset of hurdle 1 (spike trap) is not a decimal number"},
         {"0 -1", 6, 1, "the spitting enemy count cannot be negative"},
         // Enemies of both kinds count towards one room's cap; other hurdles do not.
-        {"100 29 0 0 1 0\n" + Repeat("2 0 0\n", 129) + "2 0 0", 6, 130,
-         "hurdle 129 (spitting enemy) is one enemy too many for room 2; a room holds at most 128 enemies"},
+        {"50 15 0 0 1 0\n" + Repeat("2 0 0\n", 65) + "2 0 0", 6, 66,
+         "hurdle 65 (spitting enemy) is one enemy too many for room 2; a room holds at most 64 enemies"},
     };
     for (const Case& c : cases)
     {
@@ -340,8 +340,8 @@ TEST_F(LevelReaders, EveryRefusedHurdleListGivesOneLineAndNoHurdles)
         const char* fault;
     };
     const Case cases[] = {
-        {"refused_hurdles_too_many.txt", 1, "the hurdle counts add up to 257; a level has at most 256"},
-        {"refused_hurdles_crowded_room.txt", 130, "hurdle 129 (walking enemy) is one enemy too many for room 3"},
+        {"refused_hurdles_too_many.txt", 1, "the hurdle counts add up to 129; a level has at most 128"},
+        {"refused_hurdles_crowded_room.txt", 66, "hurdle 65 (walking enemy) is one enemy too many for room 3"},
         {"refused_hurdles_room_zero.txt", 2, "hurdle 1 (walking enemy) names room 0; rooms are 1 to 6"},
         {"refused_hurdles_room_beyond.txt", 2, "hurdle 1 (spike trap) names room 7; rooms are 1 to 6"},
         {"refused_hurdles_room_missing.txt", 2, "hurdle 2 (walking enemy) names no room"},
