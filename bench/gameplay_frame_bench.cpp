@@ -399,6 +399,10 @@ void RunRoom(benchmark::State& state, const LevelFolder& folder, std::uint32_t c
     // Rooms follow the slots in row-major order.
     GameObject* room = gGame.m_objects[gGame.m_slotCount + cell];
     bench::GoToRoom(room);
+    // A crowd's contacts would end the game (5 health each) or knock the player out of the room within a
+    // frame or two: the frames measured must stay play in this room, so contacts cost nothing else.
+    gGame.GetPlayer()->m_enemyDamage = 0.0f;
+    gGame.GetPlayer()->m_knockbackStrength = 0.0f;
     std::int64_t n = 0;
     for (; n < kWarmUp; ++n)
         bench::Frame(n);

@@ -20,7 +20,7 @@
 
 /// Largest number of rows, and of columns, a room map may have: every room is a tile of the minimap,
 /// drawn each frame.
-constexpr std::uint32_t kMaxGridSide = 16;
+constexpr std::uint32_t kMaxGridSide = 12;
 /// Largest number of hurdles a hurdle list may declare (the six counts added up): all of them may stand
 /// in one room, and each is drawn there every frame.
 constexpr std::uint32_t kMaxHurdles = 128;
