@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <vector>
@@ -37,6 +38,13 @@ inline void StartProgram()
     static bool started = false;
     if (started)
         return;
+    // Every picture, sound and level is read from Data under the working directory.
+    std::error_code error;
+    if (!std::filesystem::is_directory("Data", error))
+    {
+        std::fprintf(stderr, "no Data folder here: run the benchmarks from the source folder\n");
+        std::exit(1);
+    }
     if (!StartUp())
     {
         std::fprintf(stderr, "no window or OpenGL context: run under xvfb-run\n");
