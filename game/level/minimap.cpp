@@ -105,6 +105,8 @@ void Minimap::Draw()
     // instead of one a tile. A cell without a mark (built but not yet reset) has nothing to show.
     for (Sprite* mark : {m_markUnexplored, m_markSeen, m_markCurrent})
     {
+        if (!mark)
+            continue;
         for (std::size_t i = 0; i < m_marks.size() && i < m_cellPos.size(); ++i)
         {
             if (m_marks[i] == mark)

@@ -67,7 +67,8 @@ class Sprite
     /// False for a sprite made by ShareOf: its mesh and texture belong to another sprite.
     bool OwnsResources() const { return m_ownsResources; }
     /// Draws the quad centred on world (x, y); transparency multiplies every pixel's alpha (1 unchanged,
-    /// 0 invisible). Texture program, position, tint, texture and offset, transparency, then the mesh.
+    /// 0 invisible). Texture program, position, tint, texture and offset, transparency, then the mesh;
+    /// nothing at all when the clip planes in force cut the whole quad away (QXGfxClipExcludes).
     void Draw(float x, float y, float transparency);
 
     QXGfxVertexList* m_pmesh = nullptr;
