@@ -151,9 +151,15 @@ void QXGfxEnd()
 
 namespace
 {
-// Clip planes in force since the last QXGfxClipToBox, in world space, as given to GL.
+// Clip planes in force since the last QXGfxClipToBox, in world space as given to GL, each with the value
+// below which a point lies more than a world unit on its cut side (for QXGfxClipExcludes).
+struct ClipPlane
+{
+    double a, b, d;
+    double cutBelow;
+};
 int sClipPlanes = 0;
-double sPlanes[8][4] = {};
+ClipPlane sPlanes[8] = {};
 } // namespace
 
 void QXGfxClipToBox(float ox, float oy, float ax, float ay, float x0, float y0, float x1, float y1,
@@ -197,7 +203,9 @@ void QXGfxClipToBox(float ox, float oy, float ax, float ay, float x0, float y0, 
     glLoadIdentity();
     for (int i = 0; i < count; ++i)
     {
-        std::copy(planes[i], planes[i] + 4, sPlanes[i]);
+        // A plane 0 >= 1 has no normal and keeps nothing.
+        const double length = std::sqrt(planes[i][0] * planes[i][0] + planes[i][1] * planes[i][1]);
+        sPlanes[i] = {planes[i][0], planes[i][1], planes[i][3], -length};
         glClipPlane(GL_CLIP_PLANE0 + i, planes[i]);
         glEnable(GL_CLIP_PLANE0 + i);
     }
@@ -216,21 +224,14 @@ void QXGfxClipOff()
 
 bool QXGfxClipExcludes(float x0, float y0, float x1, float y1)
 {
-    // A corner within a unit of a plane counts as kept: GL's clipper works in single precision.
-    const double kSlack = 1.0;
+    // The rectangle is cut away whole when its corner furthest to the kept side of a plane is not kept.
+    // A corner within a unit of the plane counts as kept: GL's clipper works in single precision.
     for (int i = 0; i < sClipPlanes; ++i)
     {
-        const double* p = sPlanes[i];
-        const double length = std::sqrt(p[0] * p[0] + p[1] * p[1]);
-        // A plane 0 >= 1 has no normal and keeps nothing.
-        const double limit = length > 0.0 ? -kSlack * length : 0.0;
-        bool allCut = true;
-        for (const double x : {static_cast<double>(x0), static_cast<double>(x1)})
-        {
-            for (const double y : {static_cast<double>(y0), static_cast<double>(y1)})
-                allCut = allCut && p[0] * x + p[1] * y + p[3] < limit;
-        }
-        if (allCut)
+        const ClipPlane& p = sPlanes[i];
+        const double x = p.a > 0.0 ? std::max(x0, x1) : std::min(x0, x1);
+        const double y = p.b > 0.0 ? std::max(y0, y1) : std::min(y0, y1);
+        if (p.a * x + p.b * y + p.d < p.cutBelow)
             return true;
     }
     return false;
