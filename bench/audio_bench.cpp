@@ -82,11 +82,9 @@ void ReportCoreFraction(benchmark::State& state, std::clock_t start, int framesP
 }
 
 // One game frame of audio per iteration: the update that refills the rings, then the mix the device
-// would pull. The counter core_fraction is CPU time over the audio time made: 0.05 is 5% of one core.
-void BM_MixStreams(benchmark::State& state)
+// would pull; then the core fraction reported and the system released.
+void MixGameFrames(benchmark::State& state, Playing& p)
 {
-    const int count = static_cast<int>(state.range(0));
-    Playing p = Start(count, MusicFile(180));
     std::vector<short> out(2 * kFrameSpan);
     std::clock_t start = std::clock();
     for (auto _ : state)
@@ -97,6 +95,15 @@ void BM_MixStreams(benchmark::State& state)
     }
     ReportCoreFraction(state, start, kFrameSpan);
     QXAudioSystemRelease(p.system);
+}
+
+// One game frame of audio per iteration, as MixGameFrames plays it. The counter core_fraction is CPU
+// time over the audio time made: 0.05 is 5% of one core.
+void BM_MixStreams(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    Playing p = Start(count, MusicFile(180));
+    MixGameFrames(state, p);
 }
 BENCHMARK(BM_MixStreams)->Arg(1)->Arg(8)->Arg(32)->MinTime(2.0);
 
@@ -152,16 +159,7 @@ void BM_MixLoopedShortSound(benchmark::State& state)
     const std::string path = FixturePath("bench_loop_" + std::to_string(frames) + ".ogg");
     WriteTone(path, ToneSpec{44100, 1, 441.0, 0.0, 0.3f, frames, 0.4f});
     Playing p = Start(1, path);
-    std::vector<short> out(2 * kFrameSpan);
-    std::clock_t start = std::clock();
-    for (auto _ : state)
-    {
-        QXAudioSystemUpdate(p.system);
-        QXAudioSystemMix(p.system, out.data(), kFrameSpan);
-        benchmark::DoNotOptimize(out.data());
-    }
-    ReportCoreFraction(state, start, kFrameSpan);
-    QXAudioSystemRelease(p.system);
+    MixGameFrames(state, p);
     std::remove(path.c_str());
 }
 BENCHMARK(BM_MixLoopedShortSound)->Arg(1)->Arg(16)->Arg(44100)->MinTime(1.0);
