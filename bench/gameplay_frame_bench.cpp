@@ -37,6 +37,31 @@ void ReportFractions(benchmark::State& state, const std::vector<double>& seconds
     state.counters[std::string(name) + "_p99_budget"] = bench::Quantile(seconds, 0.99) / bench::kBudget;
 }
 
+// Each part of a run of frames, frame by frame.
+struct PartTimes
+{
+    std::vector<double> frame, start, update, draw, raster, swap;
+
+    void Add(const bench::FrameTimes& t)
+    {
+        frame.push_back(t.frame);
+        start.push_back(t.start);
+        update.push_back(t.update);
+        draw.push_back(t.draw);
+        raster.push_back(t.raster);
+        swap.push_back(t.swap);
+    }
+
+    /// Counters <prefix>start_median_ms and so on for each part but the whole frame.
+    void ReportMedians(benchmark::State& state, const std::string& prefix) const
+    {
+        const std::pair<const char*, const std::vector<double>*> parts[] = {
+            {"start", &start}, {"update", &update}, {"draw", &draw}, {"raster", &raster}, {"swap", &swap}};
+        for (const auto& [name, seconds] : parts)
+            state.counters[prefix + name + "_median_ms"] = bench::Quantile(*seconds, 0.5) * 1e3;
+    }
+};
+
 int ShownInRoom(const GameObject* room)
 {
     int n = 0;
@@ -164,16 +189,27 @@ class PictureFloor
         glBindBuffer(GL_ARRAY_BUFFER, 0);
     }
 
-    /// One frame of the floor in the room frame's bracket (frame start, drawing, finish, frame end);
-    /// wall-clock seconds.
-    double Frame()
+    /// One frame of the floor in the room frame's bracket (frame start, drawing, finish, frame end), split
+    /// as the room frame's is; wall-clock seconds (update stays 0).
+    bench::FrameTimes Frame()
     {
         const auto start = std::chrono::steady_clock::now();
         QXSysFrameStart();
+        const auto drawStart = std::chrono::steady_clock::now();
         Draw();
+        const auto drawEnd = std::chrono::steady_clock::now();
         glFinish();
+        const auto rasterEnd = std::chrono::steady_clock::now();
         QXSysFrameEnd();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const auto end = std::chrono::steady_clock::now();
+        const auto seconds = [](auto from, auto to) { return std::chrono::duration<double>(to - from).count(); };
+        bench::FrameTimes t;
+        t.frame = seconds(start, end);
+        t.start = seconds(start, drawStart);
+        t.draw = seconds(drawStart, drawEnd);
+        t.raster = seconds(drawEnd, rasterEnd);
+        t.swap = seconds(rasterEnd, end);
+        return t;
     }
 
     /// Draws the floor once more and counts the pixels that differ from the picture it copies.
@@ -296,30 +332,21 @@ void BM_BusiestRoomFrame(benchmark::State& state)
         bench::Frame(n, 0, capture);
         floor.Frame();
     }
-    std::vector<double> frames, starts, updates, draws, rasters, swaps, floors;
+    PartTimes frames, floors;
     for (auto _ : state)
     {
         // The room frame, then the same picture drawn as its floor, frame by frame.
         const bench::FrameTimes t = bench::Frame(n++, 0, capture);
-        floors.push_back(floor.Frame());
+        floors.Add(floor.Frame());
         state.SetIterationTime(t.frame);
-        frames.push_back(t.frame);
-        starts.push_back(t.start);
-        updates.push_back(t.update);
-        draws.push_back(t.draw);
-        rasters.push_back(t.raster);
-        swaps.push_back(t.swap);
+        frames.Add(t);
     }
-    ReportFractions(state, frames, "frame");
+    ReportFractions(state, frames.frame, "frame");
     state.counters["hurdles_in_room"] = ShownInRoom(room);
-    const auto median = [](const std::vector<double>& v) { return bench::Quantile(v, 0.5) * 1e3; };
-    state.counters["start_median_ms"] = median(starts);
-    state.counters["update_median_ms"] = median(updates);
-    state.counters["draw_median_ms"] = median(draws);
-    state.counters["raster_median_ms"] = median(rasters);
-    state.counters["swap_median_ms"] = median(swaps);
-    ReportFractions(state, floors, "floor");
-    state.counters["frame_over_floor"] = bench::Quantile(frames, 0.5) / bench::Quantile(floors, 0.5);
+    frames.ReportMedians(state, "");
+    ReportFractions(state, floors.frame, "floor");
+    floors.ReportMedians(state, "floor_");
+    state.counters["frame_over_floor"] = bench::Quantile(frames.frame, 0.5) / bench::Quantile(floors.frame, 0.5);
     state.counters["floor_tile_share"] = floor.TileShare();
     state.counters["floor_differing_pixels"] = static_cast<double>(floor.DifferingPixels());
     state.counters["screens_filled"] = ScreensFilled(n);

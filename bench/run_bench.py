@@ -203,6 +203,18 @@ for f in (0, 1):
             level - 1, "800x600" if f == 0 else "1920x1080", r["start_median_ms"], r["update_median_ms"],
             r["draw_median_ms"], r["raster_median_ms"], r["swap_median_ms"], r["screens_filled"]))
 say("")
+say("The floor's own parts in the same frames (medians, ms): what the room frame spends beyond it is the "
+    "difference, column by column.")
+say("")
+say("| Case | frame start | drawing issued | rasteriser | error checks + swap |")
+say("|---|---|---|---|---|")
+for f in (0, 1):
+    for level in (2, 3, 4):
+        r = find(frames, "BM_BusiestRoomFrame/%d/%d/" % (level, f))
+        say("| level %d, %s | %.2f | %.2f | %.2f | %.2f |" % (
+            level - 1, "800x600" if f == 0 else "1920x1080", r["floor_start_median_ms"],
+            r["floor_draw_median_ms"], r["floor_raster_median_ms"], r["floor_swap_median_ms"]))
+say("")
 default_room = find(frames, "BM_BusiestRoomFrame/2/0/")
 say("Level 1 at 800x600 with the rasteriser on fewer threads (`LP_NUM_THREADS`), median ms: " + ", ".join(
     "%d: frame %.2f, rasteriser %.2f" % (n, by_threads[n]["frame_median_ms"], by_threads[n]["raster_median_ms"])
