@@ -9,15 +9,8 @@
 #
 # Without AUTOPILOT the files that only levels 2 and 3 read are checked for a clean run only.
 set -uo pipefail
-game=$(realpath "$1")
-scratch=$2
+. "$(dirname "$0")/lib.sh" bad_data "$1" "$2"
 autopilot=${3:+$(realpath "$3")}
-data=$(pwd)/Data
-[ -d "$data" ] || { echo "bad_data: no Data folder in $(pwd)"; exit 1; }
-rm -rf "$scratch"
-mkdir -p "$scratch"
-scratch=$(realpath "$scratch")
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} QX_FIXED_FRAME_TIME=1
 
 # Splash skipped with a click, Play pressed with Enter (the menu starts full screen: Play's centre is
 # (0, 50) world units, scaled from the 800 by 600 design size to the drawable), then a walk with the
@@ -58,12 +51,6 @@ run() {
 prepare() {
     mkdir -p "$scratch/$1"
     cp -r "$data" "$scratch/$1/Data"
-}
-
-failures=0
-fail() {
-    echo "FAIL $1: $2"
-    failures=$((failures + 1))
 }
 
 # The file's path as the game names it: Data\Sprites\x.png as the game spells it, or Data/Sprites/x.png

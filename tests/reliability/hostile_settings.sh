@@ -12,20 +12,7 @@
 #
 #   hostile_settings.sh GAME SCRATCH_DIR
 set -uo pipefail
-game=$(realpath "$1")
-scratch=$2
-data=$(pwd)/Data
-[ -d "$data" ] || { echo "hostile_settings: no Data folder in $(pwd)"; exit 1; }
-rm -rf "$scratch"
-mkdir -p "$scratch"
-scratch=$(realpath "$scratch")
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} QX_FIXED_FRAME_TIME=1
-
-failures=0
-fail() {
-    echo "FAIL $1: $2"
-    failures=$((failures + 1))
-}
+. "$(dirname "$0")/lib.sh" hostile_settings "$1" "$2"
 
 # run NAME DIR [VAR=VALUE...]: the game in DIR with the given settings, at most 60 s and 4 GiB of address
 # space; leaves NAME.out, NAME.err and the status in $status.
