@@ -9,6 +9,11 @@ class Player;
 /// World units the player stays inside the room's edges when walking.
 constexpr float kRoomMargin = 75.0f;
 
+/// How far the player's centre can walk from the centre of a room (half the 800 by 600 world window less
+/// the margin), world units: what the level checker and the autopilot plan with.
+constexpr float kWalkHalfWidth = 400.0f - kRoomMargin;
+constexpr float kWalkHalfHeight = 300.0f - kRoomMargin;
+
 /// HandleInput while the game is neither paused nor won. Dead (health 0 or less): Enter held asks for the
 /// menu, R held for a restart (R wins), nothing else. In control: the click sound on a left click, one
 /// step of m_speed world units per held key (W up, S down, A left, D right, all that are held), facing

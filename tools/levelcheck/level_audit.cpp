@@ -1,5 +1,7 @@
 #include "tools/levelcheck/level_audit.h"
 
+#include "game/gameplay/player_control.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -15,10 +17,10 @@ const float kEnemySize = 40.0f;
 const float kDoorSize = 60.0f;
 const float kPlayerSize = 60.0f;
 const float kStairsSize = 70.0f;
-// Where the player's centre can be in a room (its half size less the game's 75-unit margin), and how far
-// past a trap the player stands to lure an enemy across it.
-const float kAreaHalfX = 325.0f;
-const float kAreaHalfY = 225.0f;
+// Where the player's centre can be in a room, and how far past a trap the player stands to lure an enemy
+// across it.
+const float kAreaHalfX = kWalkHalfWidth;
+const float kAreaHalfY = kWalkHalfHeight;
 const float kLurePast = 100.0f;
 // Largest offset step that keeps a hurdle well inside its room.
 const int kMaxOffset = 4;

@@ -3,6 +3,7 @@
 #include "game/game_state.h"
 #include "game/gameplay/flashlight.h"
 #include "game/gameplay/level_one.h"
+#include "game/gameplay/player_control.h"
 #include "game/level/level_data.h"
 #include "game/objects/enemy.h"
 #include "game/objects/item.h"
@@ -33,9 +34,9 @@ const std::uint8_t kKeyR = 0x52;
 const std::uint8_t kKeyQ = 0x51;
 const std::uint8_t kKeyE = 0x45;
 
-// Where the player's centre can be inside a room (the room's half size less the game's margin).
-const float kAreaHalfX = 325.0f;
-const float kAreaHalfY = 225.0f;
+// Where the player's centre can be inside a room.
+const float kAreaHalfX = kWalkHalfWidth;
+const float kAreaHalfY = kWalkHalfHeight;
 const float kPlayerHalf = 30.0f;
 // Walking grid, world units per cell.
 const float kGridStep = 5.0f;
