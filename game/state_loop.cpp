@@ -69,7 +69,7 @@ int StartUp()
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     // The GL driver frees and allocates its command memory for every frame. With glibc's 128 KB trim
     // threshold that freed top of the heap went back to the system after each frame and came back as
-    // fresh pages under the next frame's draws (about 40 us for each draw that changes texture or
+    // fresh pages under the next frame's draws (40 to 90 us for each draw that changes texture or
     // fragment uniforms). 2 MB keeps it; the resident set over level changes is the same.
     mallopt(M_TRIM_THRESHOLD, 2 * 1024 * 1024);
     int started = QXSysInit(nullptr, 1, 800, 600, 1, 60, nullptr);

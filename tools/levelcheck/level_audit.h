@@ -4,7 +4,7 @@
 // lure them into, with a spot past it for the player and off their way to a player who has just come in,
 // hurdles inside their room and off its doors, the stairs, the player's arrival spots and the heads-up
 // display. Works on what level_data.h read, so the checker sees a level exactly as the game does.
-// Depends on level_data.h.
+// Depends on level_data.h, and on player_control.h for where the player can walk in a room.
 #pragma once
 
 #include "game/level/level_data.h"
