@@ -158,8 +158,10 @@ struct ClipPlane
     double a, b, d;
     double cutBelow;
 };
+// GL 2.0 promises 6 clip planes; no box uses more than 8.
+constexpr int kMaxClipPlanes = 8;
 int sClipPlanes = 0;
-ClipPlane sPlanes[8] = {};
+ClipPlane sPlanes[kMaxClipPlanes] = {};
 } // namespace
 
 void QXGfxClipToBox(float ox, float oy, float ax, float ay, float x0, float y0, float x1, float y1,
@@ -172,8 +174,8 @@ void QXGfxClipToBox(float ox, float oy, float ax, float ay, float x0, float y0, 
     const double across = static_cast<double>(-ay) * ox + static_cast<double>(ax) * oy;
     GLint available = 6;
     glGetIntegerv(GL_MAX_CLIP_PLANES, &available);
-    const int count = 4 + std::max(0, std::min(edges ? edgeCount : 0, std::min<int>(available, 8) - 4));
-    GLdouble planes[8][4] = {
+    const int count = 4 + std::max(0, std::min(edges ? edgeCount : 0, std::min(available, kMaxClipPlanes) - 4));
+    GLdouble planes[kMaxClipPlanes][4] = {
         {ax, ay, 0.0, -along - x0},
         {-ax, -ay, 0.0, along + x1},
         {-ay, ax, 0.0, -across - y0},
