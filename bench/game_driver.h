@@ -105,6 +105,12 @@ inline void GoToRoom(const GameObject* room)
 /// Wall-clock seconds of one frame and of its parts, which add up to it: frame start, input and
 /// HandleInput; Update; issuing Draw's calls; waiting for the rasteriser to finish them; the frame end
 /// (error checks, swap).
+/// Wall-clock seconds from one steady-clock reading to a later one.
+inline double Seconds(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to)
+{
+    return std::chrono::duration<double>(to - from).count();
+}
+
 struct FrameTimes
 {
     double frame = 0.0;
@@ -152,19 +158,18 @@ inline FrameTimes Frame(std::int64_t n, GLuint fillQuery = 0, const std::functio
     if (beforeSwap)
     {
         beforeSwap();
-        untimed = std::chrono::duration<double>(std::chrono::steady_clock::now() - rasterEnd).count();
+        untimed = Seconds(rasterEnd, std::chrono::steady_clock::now());
     }
     const auto swapStart = std::chrono::steady_clock::now();
     QXSysFrameEnd();
     const auto end = std::chrono::steady_clock::now();
-    const auto seconds = [](auto from, auto to) { return std::chrono::duration<double>(to - from).count(); };
     FrameTimes t;
-    t.frame = seconds(start, end) - untimed;
-    t.start = seconds(start, updateStart);
-    t.update = seconds(updateStart, updateEnd);
-    t.draw = seconds(updateEnd, drawEnd);
-    t.raster = seconds(drawEnd, rasterEnd);
-    t.swap = seconds(swapStart, end);
+    t.frame = Seconds(start, end) - untimed;
+    t.start = Seconds(start, updateStart);
+    t.update = Seconds(updateStart, updateEnd);
+    t.draw = Seconds(updateEnd, drawEnd);
+    t.raster = Seconds(drawEnd, rasterEnd);
+    t.swap = Seconds(swapStart, end);
     return t;
 }
 

@@ -202,13 +202,12 @@ class PictureFloor
         const auto rasterEnd = std::chrono::steady_clock::now();
         QXSysFrameEnd();
         const auto end = std::chrono::steady_clock::now();
-        const auto seconds = [](auto from, auto to) { return std::chrono::duration<double>(to - from).count(); };
         bench::FrameTimes t;
-        t.frame = seconds(start, end);
-        t.start = seconds(start, drawStart);
-        t.draw = seconds(drawStart, drawEnd);
-        t.raster = seconds(drawEnd, rasterEnd);
-        t.swap = seconds(rasterEnd, end);
+        t.frame = bench::Seconds(start, end);
+        t.start = bench::Seconds(start, drawStart);
+        t.draw = bench::Seconds(drawStart, drawEnd);
+        t.raster = bench::Seconds(drawEnd, rasterEnd);
+        t.swap = bench::Seconds(rasterEnd, end);
         return t;
     }
 
@@ -299,7 +298,7 @@ void BM_EmptyFrame(benchmark::State& state)
     {
         const auto start = std::chrono::steady_clock::now();
         RunFrame();
-        const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double t = bench::Seconds(start, std::chrono::steady_clock::now());
         state.SetIterationTime(t);
         frames.push_back(t);
     }
