@@ -73,8 +73,9 @@ if ! verdict=$(desktop-file-validate "$tree/$desktop" 2>&1) || [ -n "$verdict" ]
 fi
 exec_line=$(sed -n 's/^Exec=//p' "$tree/$desktop")
 [ "$exec_line" = "/$launcher" ] || fail "the menu entry runs '$exec_line', not /$launcher"
-verdict=$(appstreamcli validate --no-net --pedantic --no-color "$tree/$metainfo" 2>&1) || true
-grep -q 'Validation was successful.$' <<<"$verdict" || fail "appstreamcli validate: $verdict"
+# The whole tree, so that the menu entry the metadata names must be there too.
+verdict=$(appstreamcli validate-tree --no-net --pedantic --no-color "$tree" 2>&1) || true
+grep -q 'Validation was successful.$' <<<"$verdict" || fail "appstreamcli validate-tree: $verdict"
 grep -q "<launchable type=\"desktop-id\">$(basename "$desktop")</launchable>" "$tree/$metainfo" ||
     fail "the metadata does not name $(basename "$desktop")"
 grep -q "<release version=\"$version\"" "$tree/$metainfo" || fail "the metadata has no release $version"
