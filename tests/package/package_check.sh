@@ -6,7 +6,7 @@
 #     metadata (valid, naming the menu entry and this version), the manual page (no groff warning), the
 #     copyright and changelog; its md5sums match;
 #   - Depends names the package of every library the game links (read from the ELF, not from a list);
-#   - no file, not even the game, carries the source or build folder's path.
+#   - no file, not even the game, names a path in the source or build folder.
 # Usage: package_check.sh DEB COMMAND_DIR SOURCE_DIR [BUILD_DIR]. Prints one line per failed check.
 set -euo pipefail
 deb=$1 command_dir=$2 source=$(cd "$3" && pwd)
@@ -95,9 +95,10 @@ for soname in $(objdump -p "$tree/$game" | awk '$1 == "NEEDED" { print $2 }'); d
     fi
 done
 
-# No path of the machine that built it.
+# No path of the machine that built it: nothing under either folder (with its slash, so that a short
+# folder name such as /proj does not match Data/Sprites/projectile.png).
 for dir in "$source" ${build:+"$build"}; do
-    hits=$(grep -rlF -- "$dir" "$tree" "$work/control" | sed "s|^$work/||") || true
+    hits=$(grep -rlF -- "$dir/" "$tree" "$work/control" | sed "s|^$work/||") || true
     [ -z "$hits" ] || fail "$dir appears in: $(paste -sd ' ' <<<"$hits")"
 done
 
