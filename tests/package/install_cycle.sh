@@ -60,6 +60,12 @@ fi
 
 # The runs: a player of their own, with a login shell's PATH, under a private X server.
 qx_install_packages xvfb xauth
+# A chroot unpacked into a private folder has a root that only root may enter; no player could start
+# anything there.
+if [ $((0$(stat -c %a /) & 1)) -eq 0 ]; then
+    echo "/ is closed to other users (mode $(stat -c %a /)); opening it for the player's runs"
+    chmod o+x /
+fi
 useradd -m "$player"
 home=$(getent passwd "$player" | cut -d: -f6)
 missing='not loaded|cannot open|not found|not made|cannot find its Data folder'
