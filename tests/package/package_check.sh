@@ -3,8 +3,8 @@
 #   - its name, package, version (the changelog's) and architecture agree, every member belongs to root;
 #   - it holds exactly the expected files: the launcher in usr/COMMAND_DIR, the game, Data's Sprites, Sound
 #     and Levels byte for byte, the menu entry (naming the launcher), the icons, the software-centre
-#     metadata (valid, naming the menu entry and this version), the manual page (no groff warning), the
-#     copyright and changelog; its md5sums match;
+#     metadata (valid, naming the menu entry and this version), the manual page (this version, no groff
+#     warning), the copyright and changelog; its md5sums match;
 #   - Depends names the package of every library the game links (read from the ELF, not from a list);
 #   - no file, not even the game, names a path in the source or build folder.
 # Usage: package_check.sh DEB COMMAND_DIR SOURCE_DIR [BUILD_DIR]. Prints one line per failed check.
@@ -79,6 +79,8 @@ grep -q 'Validation was successful.$' <<<"$verdict" || fail "appstreamcli valida
 grep -q "<launchable type=\"desktop-id\">$(basename "$desktop")</launchable>" "$tree/$metainfo" ||
     fail "the metadata does not name $(basename "$desktop")"
 grep -q "<release version=\"$version\"" "$tree/$metainfo" || fail "the metadata has no release $version"
+zcat "$tree/$man" | grep -q "^\.TH GLOAMFELL 6 [0-9-]* \"Gloamfell $version\"" ||
+    fail "the manual page's title line does not name version $version"
 verdict=$(zcat "$tree/$man" | groff -ww -man -z -Tutf8 2>&1) || true
 [ -z "$verdict" ] || fail "groff warns on the manual page: $verdict"
 
