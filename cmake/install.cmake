@@ -4,6 +4,8 @@
 #   share/gloamfell/Data/{Sprites,Sound,Levels}
 #   share/applications/gloamfell.desktop   menu entry that runs the launcher
 #   share/icons/hicolor/NxN/apps/gloamfell.png for N = 64, 128, 256
+#   share/metainfo/org.gloamfell.gloamfell.metainfo.xml   software-centre entry naming the menu entry
+#   share/man/man6/gloamfell.6             manual page of the launcher
 # Included from the top-level CMakeLists.txt after the gloamfell target exists.
 include(GNUInstallDirs)
 
@@ -28,6 +30,10 @@ foreach(size 64 128 256)
     install(FILES ${PROJECT_SOURCE_DIR}/Data/Icons/gloamfell_${size}.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME gloamfell.png)
 endforeach()
+
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/org.gloamfell.gloamfell.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/gloamfell.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 # The menu entry names the launcher by its absolute path, which is known only at install time
 # (`--prefix` may differ from the configured prefix).

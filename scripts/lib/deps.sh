@@ -1,7 +1,8 @@
 # Installs the Debian packages the build, the game and the tests need, when any is missing.
 # Sourced by the scripts in scripts/ (from the project's root); extra packages a script alone needs are
-# passed as arguments. Uses sudo when not root, else prints the one command to run. apt-get runs quietly:
-# one line names the packages, and its whole output goes to out/apt-install.log, named when it fails.
+# passed as arguments; qx_install_packages installs just the packages it is given. Uses sudo when not
+# root, else prints the one command to run. apt-get runs quietly: one line names the packages, and its
+# whole output goes to out/apt-install.log, named when it fails.
 
 QX_PACKAGES=(
     cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
@@ -10,12 +11,17 @@ QX_PACKAGES=(
     libgtest-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils libgl1-mesa-dri sox python3
     desktop-file-utils libglib2.0-bin
+    dpkg-dev appstream groff-base
 )
 
 qx_install_deps() {
+    qx_install_packages "${QX_PACKAGES[@]}" "$@"
+}
+
+qx_install_packages() {
     local missing=()
     local p
-    for p in "${QX_PACKAGES[@]}" "$@"; do
+    for p in "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
