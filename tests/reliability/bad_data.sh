@@ -98,6 +98,24 @@ png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 100000, 1000
 png += chunk(b"IDAT", zlib.compress(b"\0" * 4096)) + chunk(b"IEND", b"")
 open(sys.argv[1], "wb").write(png)
 PY
+# Palette pictures whose transparency chunk libpng would drop: its CRC broken, after the image data,
+# longer than the palette. Each must be refused with a line, not drawn opaque.
+for where in bad_crc after_data too_long; do
+    p=$(damage "transparency_$where" Sprites/Player.png)
+    python3 - "$p" "$where" <<'PY'
+import struct, sys, zlib
+def chunk(kind, body, crc_flip=0):
+    crc = (zlib.crc32(kind + body) & 0xFFFFFFFF) ^ crc_flip
+    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", crc)
+where = sys.argv[2]
+alpha = chunk(b"tRNS", b"\0" * (3 if where == "too_long" else 1), 1 if where == "bad_crc" else 0)
+png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 8, 8, 8, 3, 0, 0, 0))
+png += chunk(b"PLTE", bytes([0, 0, 0, 200, 180, 90]))
+data = chunk(b"IDAT", zlib.compress((b"\0" + bytes([0, 1] * 4)) * 8))
+png += data + alpha if where == "after_data" else alpha + data
+open(sys.argv[1], "wb").write(png + chunk(b"IEND", b""))
+PY
+done
 p=$(damage empty_sound Sound/button_sfx.ogg)
 : >"$p"
 p=$(damage text_sound Sound/menu_bgm.ogg)
