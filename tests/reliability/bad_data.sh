@@ -12,17 +12,10 @@ set -uo pipefail
 . "$(dirname "$0")/lib.sh" bad_data "$1" "$2"
 autopilot=${3:+$(realpath "$3")}
 
-# Splash skipped with a click, Play pressed with Enter (the menu starts full screen: Play's centre is
-# (0, 50) world units, scaled from the 800 by 600 design size to the drawable), then a walk with the
-# light switched on and off so the level's sounds play.
-size=$(xdpyinfo 2>/dev/null | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2]; exit }')
-read -r w h <<<"${size:-1920 1080}"
-cat >"$scratch/level1.script" <<SCRIPT
-@5 down LBUTTON
-@7 up LBUTTON
-@40 cursor $((400 * w / 800)) $((250 * h / 600))
-@45 down RETURN
-@47 up RETURN
+# Into level 1, then a walk with the light switched on and off so the level's sounds play.
+{
+    play_opening
+    cat <<'SCRIPT'
 @130 down D; cursor 700 300
 @150 down LBUTTON
 @152 up LBUTTON
@@ -30,6 +23,7 @@ cat >"$scratch/level1.script" <<SCRIPT
 @190 up S; down LBUTTON
 @192 up LBUTTON
 SCRIPT
+} >"$scratch/level1.script"
 
 # Level 2 and level 3 scripts: the autopilot playing levels before them on the shipped data.
 if [ -n "$autopilot" ]; then

@@ -91,15 +91,7 @@ run bom_script "$(pwd)" QX_MAX_FRAMES=5 QX_INPUT_SCRIPT="$scratch/bom.input"
 
 # Closed standard streams: the X connection must not take descriptor 2, where fontconfig's complaint
 # about its broken configuration would go into the X protocol stream as the first level starts.
-size=$(xdpyinfo 2>/dev/null | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2]; exit }')
-read -r w h <<<"${size:-1920 1080}"
-cat >"$scratch/to_level.input" <<SCRIPT
-@5 down LBUTTON
-@7 up LBUTTON
-@40 cursor $((400 * w / 800)) $((250 * h / 600))
-@45 down RETURN
-@47 up RETURN
-SCRIPT
+play_opening >"$scratch/to_level.input"
 echo '<fontconfig><broken' >"$scratch/broken.conf"
 (ulimit -v 4194304 && FONTCONFIG_FILE="$scratch/broken.conf" QX_MAX_FRAMES=120 \
     QX_INPUT_SCRIPT="$scratch/to_level.input" QX_TRACE="$scratch/closed.trace" timeout -k 5 60 "$game" <&- >&- 2>&-)
