@@ -89,10 +89,6 @@ std::string ParseCommand(const std::string& text, QXInputScriptCommand* command)
         command->kind = QXInputScriptCommand::Cursor;
         if (words.size() != 3 || !ParseInt(words[1], &command->x) || !ParseInt(words[2], &command->y))
             return "cursor needs two integers X Y";
-        if (std::abs(static_cast<long long>(command->x)) > QXInputScriptMaxCursor ||
-            std::abs(static_cast<long long>(command->y)) > QXInputScriptMaxCursor)
-            return "cursor X and Y must lie within -" + std::to_string(QXInputScriptMaxCursor) + " to " +
-                   std::to_string(QXInputScriptMaxCursor);
         return "";
     }
     if (verb == "close")

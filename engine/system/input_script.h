@@ -43,8 +43,8 @@ struct QXInputScript
 
 /// Parses script text into *script. On a fault returns false with the 1-based line and a short reason,
 /// its unprintable bytes escaped: among them a line longer than QXInputScriptMaxLineBytes and a cursor
-/// coordinate beyond QXInputScriptMaxCursor either way. A UTF-8 byte-order mark first in the text is
-/// skipped.
+/// value that is not an int written in digits (an optional '-' first, nothing after). A UTF-8 byte-order
+/// mark first in the text is skipped.
 bool QXInputScriptParse(const std::string& text, QXInputScript* script, int* faultLine, std::string* fault);
 
 /// Largest script file read, bytes, and longest line: the kept playthroughs take 20 KB at most, with
@@ -52,10 +52,6 @@ bool QXInputScriptParse(const std::string& text, QXInputScript* script, int* fau
 /// commands.
 constexpr std::size_t QXInputScriptMaxBytes = 4u << 20;
 constexpr std::size_t QXInputScriptMaxLineBytes = 4096;
-
-/// Largest cursor coordinate a script may set, client pixels either way from the window's corner: far
-/// beyond any desktop, and small enough that nothing done with the cursor overflows.
-constexpr int QXInputScriptMaxCursor = 1000000;
 
 /// Reads and parses a file. On a fault returns false with *message = "PATH:LINE: reason" (LINE 0 when
 /// the file cannot be read: not found, not a regular file, larger than QXInputScriptMaxBytes, ...).

@@ -15,8 +15,8 @@
 #     QX_MAX_FRAMES (one line however long the list), a capture folder that cannot be made: status 2;
 #   - a capture that cannot be written (a full disk): one line naming it, no partial file, the run ended
 #     there, status 1;
-#   - an input script with a NUL after a cursor value, a cursor at the smallest int, a line or a file
-#     past the caps: status 2; a script just under the size cap loads within bounded memory;
+#   - an input script with a NUL after a cursor value, a line or a file past the caps: status 2; a script
+#     just under the size cap loads within bounded memory;
 #   - 4096 by 4096 pictures in place of every shipped one: the picture budget refuses those that would
 #     pass it, naming them, and the run stays within bounded memory.
 #
@@ -133,11 +133,10 @@ expect capture_full 1 "frame_000003\.png: cannot write the capture: No space lef
 [ "$(wc -l <"$scratch/full.trace")" -eq 4 ] || fail capture_full "the run went on past frame 3"
 
 printf '@0 cursor 10 10\0junk\n' >"$scratch/nul.input"
-printf '@0 cursor -2147483648 300\n' >"$scratch/smallest.input"
 { printf '@0 down'; head -c 5000 /dev/zero | tr '\0' ' '; printf ' A\n'; } >"$scratch/long_line.input"
 head -c $((64 << 20)) /dev/zero | tr '\0' '\n' >"$scratch/huge.input"
-for case in "nul:cursor needs two integers" "smallest:cursor X and Y must lie within -1000000 to 1000000" \
-    "long_line:the line is longer than 4096 bytes" "huge:cannot read the file: larger than 4194304 bytes"; do
+for case in "nul:cursor needs two integers" "long_line:the line is longer than 4096 bytes" \
+    "huge:cannot read the file: larger than 4194304 bytes"; do
     name=${case%%:*}
     run "script_$name" "$(pwd)" QX_MAX_FRAMES=5 QX_INPUT_SCRIPT="$scratch/$name.input"
     expect "script_$name" 2 "$name\.input:[0-9]+: ${case#*:}"

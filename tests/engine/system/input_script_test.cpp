@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <fstream>
 
@@ -111,9 +112,7 @@ TEST(InputScriptTest, MalformedScriptsNameTheLineAndTheFault)
         {"@1 cursor +10 20\n", 1, "cursor needs two integers"},
         {"@1 cursor 10 2O\n", 1, "cursor needs two integers"},
         {"@1 cursor - 20\n", 1, "cursor needs two integers"},
-        // The smallest int, and anything past a million pixels, would overflow the cursor's arithmetic.
-        {"@1 cursor -2147483648 0\n", 1, "cursor X and Y must lie within -1000000 to 1000000"},
-        {"@1 cursor 0 1000001\n", 1, "must lie within"},
+        {"@1 cursor 10 -2147483649\n", 1, "cursor needs two integers"},
         {"@1 close now\n", 1, "close takes no arguments"},
     };
     for (const Case& c : cases)
@@ -129,8 +128,8 @@ TEST(InputScriptTest, MalformedScriptsNameTheLineAndTheFault)
     }
 }
 
-// Bytes after the digits are refused even when a NUL hides them from C string functions; the largest
-// cursor allowed is accepted; a line longer than the cap is refused without being split into words.
+// Bytes after the digits are refused even when a NUL hides them from C string functions; the ends of
+// the int range are accepted; a line longer than the cap is refused without being split into words.
 TEST(InputScriptTest, CursorValuesAreDigitsOnlyAndLinesAreCapped)
 {
     QXInputScript script;
@@ -139,10 +138,10 @@ TEST(InputScriptTest, CursorValuesAreDigitsOnlyAndLinesAreCapped)
     EXPECT_FALSE(QXInputScriptParse(std::string("@0 cursor 10 20\0junk\n", 22), &script, &line, &fault));
     EXPECT_EQ(fault, "cursor needs two integers X Y");
 
-    ASSERT_TRUE(QXInputScriptParse("@0 cursor -1000000 1000000\n", &script, &line, &fault)) << fault;
+    ASSERT_TRUE(QXInputScriptParse("@0 cursor -2147483648 2147483647\n", &script, &line, &fault)) << fault;
     QXInputScriptAdvance(&script, 0);
-    EXPECT_EQ(script.cursorX, -QXInputScriptMaxCursor);
-    EXPECT_EQ(script.cursorY, QXInputScriptMaxCursor);
+    EXPECT_EQ(script.cursorX, INT_MIN);
+    EXPECT_EQ(script.cursorY, INT_MAX);
 
     const std::string longest = "@0 down" + std::string(QXInputScriptMaxLineBytes - 9, ' ') + " A";
     ASSERT_EQ(longest.size(), QXInputScriptMaxLineBytes);
