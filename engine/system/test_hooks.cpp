@@ -96,10 +96,9 @@ void PrepareCaptureDir(const char* dir)
         Refuse("QX_CAPTURE_DIR: " + Quoted(dir) + " cannot hold the captures: " + error.message());
 }
 
-// What a failed write of a capture says, and the name of the file it concerns.
+// The file a capture is written to, and why writing it failed.
 struct PngWriteTarget
 {
-    const char* path;
     std::FILE* file;
     std::string reason; // the first failure, in words
 };
@@ -172,7 +171,7 @@ bool EncodePng(PngWriteTarget* target, int width, int height, const std::vector<
 // Writes the picture to path whole, or says why not in one line and leaves no partial file behind.
 bool WritePng(const char* path, int width, int height, const std::vector<unsigned char>& topFirst)
 {
-    PngWriteTarget target{path, std::fopen(path, "wb"), ""};
+    PngWriteTarget target{std::fopen(path, "wb"), ""};
     if (!target.file)
     {
         std::fprintf(stderr, "%s: cannot write the capture: %s\n", path, std::strerror(errno));
