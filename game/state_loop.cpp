@@ -3,6 +3,7 @@
 #include "engine/graphics/graphics.h"
 #include "engine/system/input.h"
 #include "engine/system/system.h"
+#include "engine/system/test_hooks.h"
 #include "game/game_state.h"
 #include "game/gameplay/level_one.h"
 #include "game/level.h"
@@ -147,6 +148,6 @@ int RunGloamfell()
     }
     RunStateLoop(&gMenu, &gGame);
     ShutDown();
-    // A trace that was asked for and lost in part would pass for a shorter run.
-    return TraceFailed() ? 1 : 0;
+    // A trace or capture that was asked for and lost in part would pass for a shorter run.
+    return TraceFailed() || QXTestHookWriteHasFailed() ? 1 : 0;
 }

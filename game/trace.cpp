@@ -17,11 +17,18 @@ std::string sPath;
 bool sFailed = false;
 TraceLevelFieldsSource sSource = nullptr;
 
+// One line for the first failure; the run then ends (a trace cut short would pass for a shorter run).
+void Failed(int error)
+{
+    std::fprintf(stderr, "%s: cannot write the trace: %s\n", sPath.c_str(), std::strerror(error));
+    sFailed = true;
+    QXTestHookWriteFailed();
+}
+
 // The first failed write is reported, and the trace given up: every later line would be lost as well.
 void WriteFailed()
 {
-    std::fprintf(stderr, "%s: cannot write the trace: %s\n", sPath.c_str(), std::strerror(errno));
-    sFailed = true;
+    Failed(errno);
     std::fclose(sFile);
     sFile = nullptr;
 }
@@ -42,10 +49,7 @@ void TraceOpen()
     sPath = path;
     sFile = std::fopen(path, "w");
     if (!sFile)
-    {
-        std::fprintf(stderr, "%s: cannot write the trace: %s\n", path, std::strerror(errno));
-        sFailed = true;
-    }
+        Failed(errno);
 }
 
 void TraceFrame()
@@ -75,10 +79,7 @@ void TraceFrame()
 void TraceClose()
 {
     if (sFile && std::fclose(sFile) != 0 && !sFailed)
-    {
-        std::fprintf(stderr, "%s: cannot write the trace: %s\n", sPath.c_str(), std::strerror(errno));
-        sFailed = true;
-    }
+        Failed(errno);
     sFile = nullptr;
 }
 

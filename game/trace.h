@@ -26,11 +26,12 @@ typedef bool (*TraceLevelFieldsSource)(TraceLevelFields* fields);
 /// Null removes it.
 void TraceSetLevelFieldsSource(TraceLevelFieldsSource source);
 
-/// Opens the file named by QX_TRACE (truncating it), if set; one console line when it cannot.
+/// Opens the file named by QX_TRACE (truncating it), if set; one console line when it cannot, and the
+/// run ends before its first frame (QXTestHookWriteFailed).
 void TraceOpen();
 
 /// Writes this frame's line; does nothing when no trace is open. The first line that cannot be written
-/// (a full disk) gives one stderr line and ends the trace.
+/// (a full disk) gives one stderr line, ends the trace and ends the run after this frame.
 void TraceFrame();
 
 /// Closes the trace file (a failed final write counts as a failed write).

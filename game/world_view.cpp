@@ -19,8 +19,9 @@ QXVec2 CursorWorldPoint()
     QXInputGetCursorPosition(&designX, &designY);
     float camX = 0.0f, camY = 0.0f;
     QXGfxGetCamPosition(&camX, &camY);
-    return {static_cast<float>(designX - kHalfWidth) + camX,
-            static_cast<float>(kHalfHeight - designY) + camY};
+    // In float: a cursor anywhere in the int range (a script may put it there) cannot overflow.
+    return {static_cast<float>(designX) - static_cast<float>(kHalfWidth) + camX,
+            static_cast<float>(kHalfHeight) - static_cast<float>(designY) + camY};
 }
 
 bool OutsideWorldWindow(QXVec2 p)

@@ -28,8 +28,19 @@ void OnPngError(png_structp png, png_const_charp message)
 }
 
 // Warnings (bad ancillary chunks, odd gamma) do not stop the decode, and the loader prints one line of
-// its own, so libpng's are dropped.
-void OnPngWarning(png_structp, png_const_charp) {}
+// its own, so libpng's are dropped; but a transparency chunk that libpng drops (a bad CRC, after the
+// pixel data, longer than the palette, ...) would leave a picture opaque where it should be see-through,
+// so that one refuses the picture.
+void OnPngWarning(png_structp png, png_const_charp message)
+{
+    const png_uint_32 kTransparency = 0x74524E53; // "tRNS"
+    if (png_get_io_chunk_type(png) != kTransparency)
+        return;
+    DecodeContext* context = static_cast<DecodeContext*>(png_get_error_ptr(png));
+    std::snprintf(context->message, sizeof context->message, "damaged or misplaced transparency chunk (%s)",
+                  message ? message : "tRNS");
+    png_longjmp(png, 1);
+}
 
 struct MemorySource
 {
@@ -122,6 +133,7 @@ class DecodeJob
   public:
     bool Run(png_structp png, png_infop info, DecodeContext* context)
     {
+        info_ = info;
         if (setjmp(png_jmpbuf(png)))
             return false;
         int passes = 1;
@@ -144,7 +156,12 @@ class DecodeJob
             rows_[row] = buffer + row * rowBytes;
     }
 
+    // Ends the decode after the last row: the chunks after the image data are read into the header's
+    // record, without which libpng would skip them unlooked-at (a transparency chunk among them too).
+    void ReadEnd(png_structp png) { png_read_end(png, info_); }
+
     std::unique_ptr<png_bytep[]> rows_;
+    png_infop info_ = nullptr;
 };
 
 // The whole image into one buffer.
@@ -160,7 +177,7 @@ class ImageJob final : public DecodeJob
         image_->rgba.reset(new unsigned char[layout.rowBytes * layout.height]);
         PointRows(image_->rgba.get(), layout.height, layout.rowBytes);
         png_read_image(png, rows_.get());
-        png_read_end(png, nullptr);
+        ReadEnd(png);
 
         image_->width = static_cast<int>(layout.width);
         image_->height = static_cast<int>(layout.height);
@@ -208,7 +225,7 @@ class BandJob final : public DecodeJob
                 sink_->Rows(static_cast<int>(first), static_cast<int>(count), band_.get());
             }
         }
-        png_read_end(png, nullptr);
+        ReadEnd(png);
         return true;
     }
 

@@ -3,9 +3,10 @@
 // where the file has none. A file that claims a width or height above QXPngMaxSide, or more pixels than
 // QXPngMaxPixels, is refused while its header is read, before any pixel memory is allocated; a named
 // pipe or anything else that is not a regular file is refused without being opened. Chunks the picture
-// does not need are skipped unread. The band form hands the rows over a few at a time
-// through one small buffer, so a large picture never exists whole in memory on its way to its consumer.
-// No GL, no console output: the caller reports. Depends on libpng.
+// does not need are skipped unread; a transparency chunk that cannot be honoured (a bad CRC, after the
+// pixel data, longer than the palette, ...) refuses the picture rather than drawing it opaque. The band form
+// hands the rows over a few at a time through one small buffer, so a large picture never exists whole in
+// memory on its way to its consumer. No GL, no console output: the caller reports. Depends on libpng.
 #pragma once
 
 #include <cstddef>

@@ -13,10 +13,51 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace
 {
+// Bytes of every GL texture this module made and has not released, by GL name, and their sum.
+std::unordered_map<unsigned int, std::size_t> sBytesByName;
+std::size_t sBytesInUse = 0;
+
+std::size_t TextureBytes(int width, int height)
+{
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
+
+// Whether a texture of this many bytes still fits in the budget beside the ones made so far.
+bool WithinBudget(std::size_t bytes)
+{
+    return bytes <= QX_GFX_TEXTURE_BUDGET_BYTES && sBytesInUse <= QX_GFX_TEXTURE_BUDGET_BYTES - bytes;
+}
+
+// The words of a refusal for the budget.
+std::string BudgetWords(int width, int height)
+{
+    const auto mib = [](std::size_t bytes)
+    { return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MiB"; };
+    return std::to_string(width) + " by " + std::to_string(height) + " pixels (" +
+           mib(TextureBytes(width, height)) + ") would take the pictures past their budget of " +
+           mib(QX_GFX_TEXTURE_BUDGET_BYTES) + " (" + mib(sBytesInUse) + " in use)";
+}
+
+// Releases the record's GL texture, if it has one, and its bytes from the budget.
+void DeleteTexture(QXGfxTexture* texture)
+{
+    if (!texture->pTexName || *texture->pTexName == 0)
+        return;
+    const auto counted = sBytesByName.find(*texture->pTexName);
+    if (counted != sBytesByName.end())
+    {
+        sBytesInUse -= counted->second;
+        sBytesByName.erase(counted);
+    }
+    glDeleteTextures(1, texture->pTexName);
+    *texture->pTexName = 0;
+}
+
 // A new record, all fields zero, with a name holder containing 0.
 QXGfxTexture* NewRecord()
 {
@@ -41,6 +82,9 @@ void Upload(QXGfxTexture* texture, const unsigned char* rgba, int width, int hei
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    const std::size_t bytes = TextureBytes(width, height);
+    sBytesByName[*texture->pTexName] = bytes;
+    sBytesInUse += bytes;
 }
 
 // Whether a pixel of R, G, B, A bytes is anything but opaque black.
@@ -242,7 +286,8 @@ class TextureBands final : public QXPngBandSink
         width_ = width;
         height_ = height;
         tooLarge_ = !FitsGL(width, height);
-        if (tooLarge_ || !texture_->pTexName)
+        overBudget_ = !tooLarge_ && !WithinBudget(TextureBytes(width, height));
+        if (tooLarge_ || overBudget_ || !texture_->pTexName)
             return false;
         Upload(texture_, nullptr, width, height, GL_RGBA8);
         if (boxes_)
@@ -260,6 +305,7 @@ class TextureBands final : public QXPngBandSink
     int width_ = 0;
     int height_ = 0;
     bool tooLarge_ = false;
+    bool overBudget_ = false;
 
   private:
     QXGfxTexture* texture_;
@@ -298,19 +344,23 @@ QXGfxTexture* LoadFile(const char* path, ShownBoxFinder* boxes)
         return texture;
     }
     // A picture that fails part way keeps no half-filled texture: the record ends without an image.
-    if (texture->pTexName && *texture->pTexName != 0)
-    {
-        glDeleteTextures(1, texture->pTexName);
-        *texture->pTexName = 0;
-    }
+    DeleteTexture(texture);
     if (bands.tooLarge_)
         std::printf("Texture \"%s\" not loaded: %d by %d pixels is too large for this GL\n", path,
                     bands.width_, bands.height_);
+    else if (bands.overBudget_)
+        std::printf("Texture \"%s\" not loaded: %s\n", path,
+                    BudgetWords(bands.width_, bands.height_).c_str());
     else if (texture->pTexName)
         std::printf("Texture \"%s\" not loaded: %s\n", path, fault.c_str());
     return texture;
 }
 } // namespace
+
+std::size_t QXGfxTextureBytesInUse()
+{
+    return sBytesInUse;
+}
 
 QXGfxTexture* QXGfxTextureLoad(const char* path)
 {
@@ -333,6 +383,11 @@ QXGfxTexture* QXGfxTextureLoadFromMemory(const unsigned char* pixels, int width,
     if (!FitsGL(width, height))
     {
         std::printf("Texture from memory not made: %d by %d pixels cannot be a GL texture\n", width, height);
+        return texture;
+    }
+    if (!WithinBudget(TextureBytes(width, height)))
+    {
+        std::printf("Texture from memory not made: %s\n", BudgetWords(width, height).c_str());
         return texture;
     }
     if (texture->pTexName)
@@ -363,8 +418,7 @@ void QXGfxTextureUnload(QXGfxTexture* texture)
 {
     if (!texture)
         return;
-    if (texture->pTexName && *texture->pTexName != 0)
-        glDeleteTextures(1, texture->pTexName);
+    DeleteTexture(texture);
     delete texture->pTexName;
     delete texture;
 }

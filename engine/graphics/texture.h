@@ -10,8 +10,21 @@
 // Loading a picture that decodes, setting and unloading need the rendering context; single-threaded.
 #pragma once
 
+#include <cstddef>
+
 /// Longest path (characters) a texture record can keep; longer paths are refused.
 constexpr int QX_GFX_TEXTURE_NAME_MAX = 255;
+
+/// Most bytes all textures made by this module and not yet unloaded may take together (4 bytes a
+/// pixel), whatever each picture's own size: the shipped pictures take at most 50 MiB at once (a run
+/// through the three levels), so the budget leaves room for every one of them at twice its size. A
+/// picture or pixels from memory that would take the total past it are refused (a record without an
+/// image and one console line naming the picture, its size and the budget), before any pixel memory is
+/// allocated.
+constexpr std::size_t QX_GFX_TEXTURE_BUDGET_BYTES = std::size_t{256} << 20;
+
+/// Bytes the textures made and not yet unloaded take together.
+std::size_t QXGfxTextureBytesInUse();
 
 /// Texture record.
 struct QXGfxTexture

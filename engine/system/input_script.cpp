@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <sstream>
+#include <utility>
 
 namespace
 {
@@ -41,14 +42,22 @@ std::vector<std::string> Words(const std::string& s)
     return words;
 }
 
+// An optionally negative decimal integer, digits and nothing else (no sign but '-', no spaces, no
+// bytes after the digits, a NUL among them included).
 bool ParseInt(const std::string& s, int* value)
 {
-    if (s.empty())
+    const std::size_t first = !s.empty() && s[0] == '-' ? 1 : 0;
+    if (first == s.size() || s.find_first_not_of("0123456789", first) != std::string::npos)
         return false;
-    errno = 0;
-    char* end = nullptr;
-    long v = std::strtol(s.c_str(), &end, 10);
-    if (*end != '\0' || errno == ERANGE || v < INT_MIN || v > INT_MAX)
+    long long magnitude = 0;
+    for (std::size_t i = first; i < s.size(); ++i)
+    {
+        magnitude = magnitude * 10 + (s[i] - '0');
+        if (magnitude > static_cast<long long>(INT_MAX) + 1)
+            return false;
+    }
+    const long long v = first ? -magnitude : magnitude;
+    if (v < INT_MIN || v > INT_MAX)
         return false;
     *value = static_cast<int>(v);
     return true;
@@ -180,23 +189,34 @@ bool QXInputScriptParse(const std::string& text, QXInputScript* script, int* fau
 {
     *script = QXInputScript();
     // A byte-order mark that some editors write first is no part of the first line.
-    std::istringstream in(QXSysStartsWithByteOrderMark(text) ? text.substr(3) : text);
-    std::string raw;
+    std::size_t start = QXSysStartsWithByteOrderMark(text) ? 3 : 0;
     int number = 0;
-    while (std::getline(in, raw))
+    // Line by line straight from the text: no copy of it, and no line longer than the cap is split up.
+    while (start < text.size())
     {
         ++number;
-        std::string body = Trim(raw.substr(0, raw.find('#')));
-        if (body.empty())
-            continue;
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string reason;
         QXInputScriptLine line;
         line.sourceLine = number;
-        std::string reason = ParseLine(body, &line);
-        if (reason.empty() && !script->lines.empty() && line.frame < script->lines.back().frame)
+        if (end - start > QXInputScriptMaxLineBytes)
+            reason = "the line is longer than " + std::to_string(QXInputScriptMaxLineBytes) + " bytes";
+        else
         {
-            reason = "frame " + std::to_string(line.frame) + " comes after frame " +
-                     std::to_string(script->lines.back().frame);
+            const std::string raw = text.substr(start, end - start);
+            const std::string body = Trim(raw.substr(0, raw.find('#')));
+            if (!body.empty())
+                reason = ParseLine(body, &line);
+            if (reason.empty() && !body.empty() && !script->lines.empty() &&
+                line.frame < script->lines.back().frame)
+            {
+                reason = "frame " + std::to_string(line.frame) + " comes after frame " +
+                         std::to_string(script->lines.back().frame);
+            }
         }
+        start = end + 1;
         if (!reason.empty())
         {
             *faultLine = number;
@@ -204,7 +224,8 @@ bool QXInputScriptParse(const std::string& text, QXInputScript* script, int* fau
             script->lines.clear();
             return false;
         }
-        script->lines.push_back(line);
+        if (!line.commands.empty())
+            script->lines.push_back(std::move(line));
     }
     return true;
 }

@@ -42,11 +42,16 @@ struct QXInputScript
 };
 
 /// Parses script text into *script. On a fault returns false with the 1-based line and a short reason,
-/// its unprintable bytes escaped. A UTF-8 byte-order mark first in the text is skipped.
+/// its unprintable bytes escaped: among them a line longer than QXInputScriptMaxLineBytes and a cursor
+/// value that is not an int written in digits (an optional '-' first, nothing after). A UTF-8 byte-order
+/// mark first in the text is skipped.
 bool QXInputScriptParse(const std::string& text, QXInputScript* script, int* faultLine, std::string* fault);
 
-/// Largest script file read, bytes: a script of a whole long run takes a few kilobytes.
-constexpr std::size_t QXInputScriptMaxBytes = 64u << 20;
+/// Largest script file read, bytes, and longest line: the kept playthroughs take 20 KB at most, with
+/// lines of about 100 bytes. The caps bound what a script can make the parse hold: the text and its
+/// commands.
+constexpr std::size_t QXInputScriptMaxBytes = 4u << 20;
+constexpr std::size_t QXInputScriptMaxLineBytes = 4096;
 
 /// Reads and parses a file. On a fault returns false with *message = "PATH:LINE: reason" (LINE 0 when
 /// the file cannot be read: not found, not a regular file, larger than QXInputScriptMaxBytes, ...).

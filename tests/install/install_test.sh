@@ -98,6 +98,16 @@ QX_INPUT_SCRIPT="$work/play.input" run_game level 120 "$elsewhere/gloamfell-link
 grep -E "$missing" "$work/level.log" && fail "the run into the first level missed files"
 tail -n 1 "$work/level.trace" | grep -q " state=2 " || fail "the run did not reach the first level"
 
+# Relative hook paths name places in the folder the launcher was started from, not in the data folder
+# it changes into: the script is read from there, and the trace and the capture are written there.
+cp "$work/play.input" "$elsewhere/relative.input"
+(cd "$elsewhere" && SDL_AUDIODRIVER=dummy QX_FIXED_FRAME_TIME=1 QX_MAX_FRAMES=10 QX_INPUT_SCRIPT=relative.input \
+    QX_TRACE=relative.trace QX_CAPTURE_DIR="my shots" QX_CAPTURE_FRAMES=5 timeout 120 "$prefix/bin/gloamfell") \
+    >"$work/relative.log" 2>&1 || fail "the launcher with relative hook paths exited with status $?: $(tail -n 2 "$work/relative.log")"
+[ "$(wc -l <"$elsewhere/relative.trace" 2>/dev/null)" = 10 ] || fail "the relative trace is not in the starting folder"
+[ -s "$elsewhere/my shots/frame_000005.png" ] || fail "the relative capture is not in the starting folder"
+[ ! -e "$prefix/share/gloamfell/relative.trace" ] || fail "the relative trace went into the data folder"
+
 # The menu entry starts the installed game: gio parses Exec as a desktop does. Its output comes
 # through gio's inherited pipe, so the substitution ends when the game does.
 out=$(cd "$elsewhere" && SDL_AUDIODRIVER=dummy QX_FIXED_FRAME_TIME=1 QX_MAX_FRAMES=30 \

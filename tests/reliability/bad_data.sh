@@ -12,17 +12,10 @@ set -uo pipefail
 . "$(dirname "$0")/lib.sh" bad_data "$1" "$2"
 autopilot=${3:+$(realpath "$3")}
 
-# Splash skipped with a click, Play pressed with Enter (the menu starts full screen: Play's centre is
-# (0, 50) world units, scaled from the 800 by 600 design size to the drawable), then a walk with the
-# light switched on and off so the level's sounds play.
-size=$(xdpyinfo 2>/dev/null | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2]; exit }')
-read -r w h <<<"${size:-1920 1080}"
-cat >"$scratch/level1.script" <<SCRIPT
-@5 down LBUTTON
-@7 up LBUTTON
-@40 cursor $((400 * w / 800)) $((250 * h / 600))
-@45 down RETURN
-@47 up RETURN
+# Into level 1, then a walk with the light switched on and off so the level's sounds play.
+{
+    play_opening
+    cat <<'SCRIPT'
 @130 down D; cursor 700 300
 @150 down LBUTTON
 @152 up LBUTTON
@@ -30,6 +23,7 @@ cat >"$scratch/level1.script" <<SCRIPT
 @190 up S; down LBUTTON
 @192 up LBUTTON
 SCRIPT
+} >"$scratch/level1.script"
 
 # Level 2 and level 3 scripts: the autopilot playing levels before them on the shipped data.
 if [ -n "$autopilot" ]; then
@@ -98,6 +92,24 @@ png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 100000, 1000
 png += chunk(b"IDAT", zlib.compress(b"\0" * 4096)) + chunk(b"IEND", b"")
 open(sys.argv[1], "wb").write(png)
 PY
+# Palette pictures whose transparency chunk libpng would drop: its CRC broken, after the image data,
+# longer than the palette. Each must be refused with a line, not drawn opaque.
+for where in bad_crc after_data too_long; do
+    p=$(damage "transparency_$where" Sprites/Player.png)
+    python3 - "$p" "$where" <<'PY'
+import struct, sys, zlib
+def chunk(kind, body, crc_flip=0):
+    crc = (zlib.crc32(kind + body) & 0xFFFFFFFF) ^ crc_flip
+    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", crc)
+where = sys.argv[2]
+alpha = chunk(b"tRNS", b"\0" * (3 if where == "too_long" else 1), 1 if where == "bad_crc" else 0)
+png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 8, 8, 8, 3, 0, 0, 0))
+png += chunk(b"PLTE", bytes([0, 0, 0, 200, 180, 90]))
+data = chunk(b"IDAT", zlib.compress((b"\0" + bytes([0, 1] * 4)) * 8))
+png += data + alpha if where == "after_data" else alpha + data
+open(sys.argv[1], "wb").write(png + chunk(b"IEND", b""))
+PY
+done
 p=$(damage empty_sound Sound/button_sfx.ogg)
 : >"$p"
 p=$(damage text_sound Sound/menu_bgm.ogg)

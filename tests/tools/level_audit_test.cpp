@@ -77,6 +77,10 @@ TEST(LevelAudit, HurdlesOffTheirSpots)
     };
     const Case cases[] = {
         {"2 5 0", "hurdle 3 (spike trap) in room 2 at (5, 0): offsets lie outside -4..4"},
+        // The smallest int has no positive counterpart: its absolute value would pass for in range.
+        {"2 -2147483648 0", "at (-2147483648, 0): offsets lie outside -4..4"},
+        {"2 0 -2147483648", "at (0, -2147483648): offsets lie outside -4..4"},
+        {"2 2147483647 0", "at (2147483647, 0): offsets lie outside -4..4"},
         {"2 -4 0", "(spike trap) in room 2 at (-4, 0): stands on a door"},
         {"2 4 1", "at (4, 1): stands on a door"},
         {"2 -3 1", "at (-3, 1): stands where the player comes in through a door"},
@@ -99,6 +103,17 @@ TEST(LevelAudit, HurdlesOffTheirSpots)
     const Level level = Read(kCorridor, "1 0 2 0 1 0  2 0 -3  2 0 1  3 0 4  3 -2 -3", 3);
     const LevelAudit audit = AuditLevel(level.map, level.hurdles, 3);
     EXPECT_TRUE(audit.faults.empty()) << Joined(audit.faults);
+}
+
+// A walker of the locked room far outside it can never be lured into the room's trap: the room never
+// opens, and the level must not pass.
+TEST(LevelAudit, AnEnemyAtTheSmallestOffsetFailsTheLevel)
+{
+    const Level level = Read(kCorridor, "1 0 1 0 1 0  2 -2147483648 -3  2 0 1  3 -2 -3", 3);
+    const std::string faults = Joined(AuditLevel(level.map, level.hurdles, 3).faults);
+    EXPECT_NE(faults.find("hurdle 1 (walking enemy) in room 2 at (-2147483648, -3): offsets lie outside"),
+              std::string::npos)
+        << faults;
 }
 
 TEST(LevelAudit, DesignRules)

@@ -25,6 +25,13 @@ const float kLurePast = 100.0f;
 // Largest offset step that keeps a hurdle well inside its room.
 const int kMaxOffset = 4;
 
+// Whether a hurdle's offsets keep it inside its room. Compared as they stand: the absolute value of the
+// smallest int is not a number an int can hold.
+bool InRange(const HurdleTriple& h)
+{
+    return h.x >= -kMaxOffset && h.x <= kMaxOffset && h.y >= -kMaxOffset && h.y <= kMaxOffset;
+}
+
 struct Box
 {
     float minX, minY, maxX, maxY;
@@ -110,7 +117,7 @@ void AuditHurdle(const RoomMap& map, const HurdleList& hurdles, std::uint32_t i,
     const HurdleTriple& h = hurdles.hurdles[i];
     const int kind = HurdleKindAt(hurdles.counts, i);
     const std::string name = HurdleName(hurdles, i);
-    if (std::abs(h.x) > kMaxOffset || std::abs(h.y) > kMaxOffset)
+    if (!InRange(h))
     {
         audit->faults.push_back(name + ": offsets lie outside -4..4");
         return;
@@ -131,7 +138,7 @@ void AuditHurdle(const RoomMap& map, const HurdleList& hurdles, std::uint32_t i,
     {
         const HurdleTriple& o = hurdles.hurdles[j];
         const int otherKind = HurdleKindAt(hurdles.counts, j);
-        if (o.room == h.room && std::abs(o.x) <= kMaxOffset && std::abs(o.y) <= kMaxOffset &&
+        if (o.room == h.room && InRange(o) &&
             Touch(box,
                   BoxAt(o.x * kHurdleStepX, o.y * kHurdleStepY, IsEnemy(otherKind) ? kEnemySize : kItemSize)))
             audit->faults.push_back(name + ": overlaps hurdle " + std::to_string(j + 1));
@@ -223,11 +230,6 @@ bool PathTouches(QXVec2 from, QXVec2 to, const Box& box)
             return true;
     }
     return false;
-}
-
-bool InRange(const HurdleTriple& h)
-{
-    return std::abs(h.x) <= kMaxOffset && std::abs(h.y) <= kMaxOffset;
 }
 
 // Heads-up display: a hurdle under it cannot be seen.

@@ -12,6 +12,7 @@
 #include "tools/levelcheck/level_audit.h"
 
 #include "engine/system/path.h"
+#include "engine/system/standard_streams.h"
 #include "game/level/level_data.h"
 
 #include <cstdio>
@@ -100,6 +101,7 @@ bool ParseCell(const char* text, std::uint32_t* cell)
 
 int main(int argc, char** argv)
 {
+    QXSysOpenClosedStandardStreams();
     std::string root = ".";
     LevelFiles explicitFiles;
     bool haveMap = false, haveHurdles = false, haveStairs = false, haveLocked = false;

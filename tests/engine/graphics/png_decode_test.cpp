@@ -184,6 +184,66 @@ TEST(PngDecode, RefusesBadDataAndLeavesTheImageEmpty)
     }
 }
 
+// A 4 by 1 palette picture of two colours, indices 0 1 0 1, with a transparency chunk of the given
+// entries before or after the image data, its CRC broken when asked.
+std::vector<unsigned char> PaletteWithTransparency(const std::vector<unsigned char>& alphas, bool afterData,
+                                                   bool badCrc)
+{
+    std::vector<unsigned char> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    qxtest::PutChunk(&out, "IHDR", {0, 0, 0, 4, 0, 0, 0, 1, 8, 3, 0, 0, 0});
+    qxtest::PutChunk(&out, "PLTE", {200, 10, 10, 10, 200, 10});
+    const std::vector<unsigned char> row = {0, 0, 1, 0, 1};
+    std::vector<unsigned char> packed(compressBound(static_cast<uLong>(row.size())));
+    uLongf packedSize = static_cast<uLongf>(packed.size());
+    compress(packed.data(), &packedSize, row.data(), static_cast<uLong>(row.size()));
+    packed.resize(packedSize);
+    const auto transparency = [&]
+    {
+        qxtest::PutChunk(&out, "tRNS", alphas);
+        if (badCrc)
+            out.back() ^= 0x01;
+    };
+    if (!afterData)
+        transparency();
+    qxtest::PutChunk(&out, "IDAT", packed);
+    if (afterData)
+        transparency();
+    qxtest::PutChunk(&out, "IEND", {});
+    return out;
+}
+
+// A transparency chunk is honoured, or the picture is refused naming it: one that libpng would drop
+// would draw the see-through parts opaque (a sprite on a black square).
+TEST(PngDecode, TransparencyIsHonouredOrThePictureRefused)
+{
+    QXPngImage image;
+    std::string fault;
+    const std::vector<unsigned char> good = PaletteWithTransparency({0}, false, false);
+    ASSERT_TRUE(QXPngDecodeMemory(good.data(), good.size(), &image, &fault)) << fault;
+    EXPECT_EQ(image.rgba[3], 0);
+    EXPECT_EQ(image.rgba[7], 255);
+    EXPECT_EQ(image.rgba[4], 10);
+
+    struct Case
+    {
+        const char* label;
+        std::vector<unsigned char> bytes;
+    };
+    const std::vector<Case> cases = {
+        {"bad CRC", PaletteWithTransparency({0}, false, true)},
+        {"after the image data", PaletteWithTransparency({0}, true, false)},
+        {"longer than the palette", PaletteWithTransparency({0, 0, 0}, false, false)},
+        {"empty", PaletteWithTransparency({}, false, false)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        EXPECT_FALSE(QXPngDecodeMemory(c.bytes.data(), c.bytes.size(), &image, &fault));
+        EXPECT_EQ(fault.rfind("damaged or misplaced transparency chunk (tRNS: ", 0), 0u) << fault;
+        EXPECT_EQ(image.rgba, nullptr);
+    }
+}
+
 // Peak resident memory of this process so far, MiB.
 long PeakMiB()
 {

@@ -293,6 +293,52 @@ TEST_F(TextureTest, UnreadablePicturesGiveARecordWithoutImageAndOneLine)
     }
 }
 
+// All textures together stay within the budget: with it nearly full, a 4096 by 4096 picture (within the
+// cap for one picture) is refused before its pixels are read, naming it; unloading gives the bytes back.
+TEST_F(TextureTest, TheBudgetRefusesAPictureThatWouldPassItAndUnloadsGiveItBack)
+{
+    const std::size_t before = QXGfxTextureBytesInUse();
+    const std::size_t big = std::size_t{4096} * 4096 * 4;
+    std::vector<QXGfxTexture*> held;
+    while (QXGfxTextureBytesInUse() + big <= QX_GFX_TEXTURE_BUDGET_BYTES)
+    {
+        held.push_back(QXGfxTextureLoadFromMemory(nullptr, 4096, 4096)); // allocated, not filled
+        ASSERT_NE(*held.back()->pTexName, 0u);
+    }
+    const std::size_t full = QXGfxTextureBytesInUse();
+    EXPECT_EQ(full, before + held.size() * big);
+
+    const std::string path = Write("big.png", qxtest::ClaimSizePng(4096, 4096));
+    testing::internal::CaptureStdout();
+    QXGfxTexture* refused = QXGfxTextureLoad(path.c_str());
+    QXGfxTexture* refusedPixels = QXGfxTextureLoadFromMemory(nullptr, 4096, 4096);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(*refused->pTexName, 0u);
+    EXPECT_EQ(*refusedPixels->pTexName, 0u);
+    EXPECT_NE(printed.find("Texture \"" + path +
+                           "\" not loaded: 4096 by 4096 pixels (64 MiB) would take the pictures past their "
+                           "budget of 256 MiB"),
+              std::string::npos)
+        << printed;
+    EXPECT_NE(printed.find("Texture from memory not made: 4096 by 4096 pixels"), std::string::npos)
+        << printed;
+    EXPECT_EQ(QXGfxTextureBytesInUse(), full);
+    QXGfxTextureUnload(refused);
+    QXGfxTextureUnload(refusedPixels);
+
+    // With one unloaded the picture is read (and refused only for the rows its file lacks).
+    QXGfxTextureUnload(held.back());
+    held.pop_back();
+    testing::internal::CaptureStdout();
+    QXGfxTexture* read = QXGfxTextureLoad(path.c_str());
+    const std::string again = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(again.find("budget"), std::string::npos) << again;
+    QXGfxTextureUnload(read);
+    for (QXGfxTexture* texture : held)
+        QXGfxTextureUnload(texture);
+    EXPECT_EQ(QXGfxTextureBytesInUse(), before);
+}
+
 TEST_F(TextureTest, PathLimitIs255Characters)
 {
     const std::string base = dir_ + "/";

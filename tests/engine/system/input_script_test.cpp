@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <fstream>
 
@@ -108,6 +109,10 @@ TEST(InputScriptTest, MalformedScriptsNameTheLineAndTheFault)
         {"@1 cursor 10 20 30\n", 1, "cursor needs two integers"},
         {"@1 cursor 1.5 20\n", 1, "cursor needs two integers"},
         {"@1 cursor 10 99999999999\n", 1, "cursor needs two integers"},
+        {"@1 cursor +10 20\n", 1, "cursor needs two integers"},
+        {"@1 cursor 10 2O\n", 1, "cursor needs two integers"},
+        {"@1 cursor - 20\n", 1, "cursor needs two integers"},
+        {"@1 cursor 10 -2147483649\n", 1, "cursor needs two integers"},
         {"@1 close now\n", 1, "close takes no arguments"},
     };
     for (const Case& c : cases)
@@ -121,6 +126,29 @@ TEST(InputScriptTest, MalformedScriptsNameTheLineAndTheFault)
         EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
         EXPECT_TRUE(script.lines.empty());
     }
+}
+
+// Bytes after the digits are refused even when a NUL hides them from C string functions; the ends of
+// the int range are accepted; a line longer than the cap is refused without being split into words.
+TEST(InputScriptTest, CursorValuesAreDigitsOnlyAndLinesAreCapped)
+{
+    QXInputScript script;
+    int line = 0;
+    std::string fault;
+    EXPECT_FALSE(QXInputScriptParse(std::string("@0 cursor 10 20\0junk\n", 22), &script, &line, &fault));
+    EXPECT_EQ(fault, "cursor needs two integers X Y");
+
+    ASSERT_TRUE(QXInputScriptParse("@0 cursor -2147483648 2147483647\n", &script, &line, &fault)) << fault;
+    QXInputScriptAdvance(&script, 0);
+    EXPECT_EQ(script.cursorX, INT_MIN);
+    EXPECT_EQ(script.cursorY, INT_MAX);
+
+    const std::string longest = "@0 down" + std::string(QXInputScriptMaxLineBytes - 9, ' ') + " A";
+    ASSERT_EQ(longest.size(), QXInputScriptMaxLineBytes);
+    EXPECT_TRUE(QXInputScriptParse(longest + "\n", &script, &line, &fault)) << fault;
+    EXPECT_FALSE(QXInputScriptParse("@0 down A\n" + longest + " A\n", &script, &line, &fault));
+    EXPECT_EQ(line, 2);
+    EXPECT_EQ(fault, "the line is longer than 4096 bytes");
 }
 
 TEST(InputScriptTest, LoadNamesTheFileInItsMessage)
