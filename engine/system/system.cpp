@@ -1,6 +1,7 @@
 #include "engine/system/system.h"
 
 #include "engine/graphics/graphics.h"
+#include "engine/system/desktop.h"
 #include "engine/system/frame_rate.h"
 #include "engine/system/frame_stats.h"
 #include "engine/system/gamepad.h"
@@ -29,6 +30,9 @@ QXSysWindowProcedure sProcedure = QXSysWindowProc;
 bool sSubsystemsUp = false;
 bool sGamepadsUp = false;
 bool sFullScreen = false;
+// Full screen is the window manager's own state when one runs (asked on entering full screen); on a bare
+// X server, which would leave the window small, the window itself is resized over the display.
+bool sThroughWindowManager = false;
 // Where the window's client area was before full screen, to go back there.
 int sWindowedX = 0, sWindowedY = 0;
 
@@ -40,6 +44,32 @@ QXSysRect DisplayBounds()
     if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0)
         bounds = SDL_Rect{};
     return {bounds.x, bounds.y, bounds.w, bounds.h};
+}
+
+// Borderless over the display's bounds, not on top: the task switcher must be able to bring another
+// program in front. No video-mode change, so a crash never leaves the desktop at another resolution.
+void CoverDisplay(const QXSysRect& place)
+{
+    SDL_SetWindowBordered(gQXWindowHandle, SDL_FALSE);
+    SDL_SetWindowSize(gQXWindowHandle, place.width, place.height);
+    SDL_SetWindowPosition(gQXWindowHandle, place.x, place.y);
+}
+
+// The scale factors from the size the window has now: a window manager may give full screen another
+// size than asked for, and says so in a size event.
+void SyncScale()
+{
+    if (!sFullScreen)
+    {
+        gQXScaleX = gQXScaleY = 1.0f;
+        return;
+    }
+    int width = 0, height = 0;
+    SDL_GetWindowSize(gQXWindowHandle, &width, &height);
+    if (width <= 0 || height <= 0)
+        return;
+    gQXScaleX = static_cast<float>(width) / static_cast<float>(QXGetWindowWidth());
+    gQXScaleY = static_cast<float>(height) / static_cast<float>(QXGetWindowHeight());
 }
 
 void SetConsoleTitle()
@@ -81,7 +111,7 @@ int QXSysInit(void* instance, int show, int width, int height, int console, unsi
         return 0;
     }
     gQXScaleX = gQXScaleY = 1.0f;
-    sFullScreen = false;
+    sFullScreen = sThroughWindowManager = false;
     if (show)
         SDL_ShowWindow(gQXWindowHandle);
     gQXWindowExists = 1;
@@ -126,6 +156,9 @@ void QXSysUpdate()
     SDL_Event event;
     while (SDL_PollEvent(&event))
     {
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+            gQXWindowHandle)
+            SyncScale();
         QXInputHandleEvent(&event);
         sProcedure(&event);
     }
@@ -176,41 +209,42 @@ void QXToggleFullScreen(bool fullScreen)
 {
     if (!gQXWindowHandle)
         return;
-    const QXSysRect display = DisplayBounds();
     const int width = QXGetWindowWidth();
     const int height = QXGetWindowHeight();
     if (fullScreen)
     {
         if (!sFullScreen)
+        {
             SDL_GetWindowPosition(gQXWindowHandle, &sWindowedX, &sWindowedY);
-        const QXSysRect place = QXSysPlaceWindow(display, width, height, true);
-        gQXScaleX = static_cast<float>(place.width) / static_cast<float>(width);
-        gQXScaleY = static_cast<float>(place.height) / static_cast<float>(height);
-        // Borderless and on top over the display's bounds: no video-mode change, and the X window really
-        // covers the screen (a desktop full-screen flag alone does not resize it without a window manager).
-        SDL_SetWindowBordered(gQXWindowHandle, SDL_FALSE);
-        SDL_SetWindowAlwaysOnTop(gQXWindowHandle, SDL_TRUE);
-        SDL_SetWindowSize(gQXWindowHandle, place.width, place.height);
-        SDL_SetWindowPosition(gQXWindowHandle, place.x, place.y);
+            sThroughWindowManager = QXSysWindowManagerRunning(gQXWindowHandle);
+        }
+        if (sThroughWindowManager)
+            SDL_SetWindowFullscreen(gQXWindowHandle, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        else
+            CoverDisplay(QXSysPlaceWindow(DisplayBounds(), width, height, true));
         sFullScreen = true;
     }
     else
     {
-        gQXScaleX = gQXScaleY = 1.0f;
-        QXSysRect place = QXSysPlaceWindow(display, width, height, false);
-        if (sFullScreen)
+        if (sFullScreen && sThroughWindowManager)
+            // The window manager puts the window back where it was before full screen, frame and all.
+            SDL_SetWindowFullscreen(gQXWindowHandle, 0);
+        else
         {
-            place.x = sWindowedX;
-            place.y = sWindowedY;
+            QXSysRect place = QXSysPlaceWindow(DisplayBounds(), width, height, false);
+            if (sFullScreen)
+            {
+                place.x = sWindowedX;
+                place.y = sWindowedY;
+            }
+            SDL_SetWindowBordered(gQXWindowHandle, SDL_TRUE);
+            SDL_SetWindowSize(gQXWindowHandle, width, height);
+            SDL_SetWindowPosition(gQXWindowHandle, place.x, place.y);
         }
-        // A window in front of every other one belongs to full screen only.
-        SDL_SetWindowAlwaysOnTop(gQXWindowHandle, SDL_FALSE);
-        SDL_SetWindowBordered(gQXWindowHandle, SDL_TRUE);
-        SDL_SetWindowSize(gQXWindowHandle, width, height);
-        SDL_SetWindowPosition(gQXWindowHandle, place.x, place.y);
         SDL_ShowWindow(gQXWindowHandle);
         sFullScreen = false;
     }
+    SyncScale();
 }
 
 QXSysRect QXSysPlaceWindow(const QXSysRect& display, int designWidth, int designHeight, bool fullScreen)

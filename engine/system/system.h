@@ -61,10 +61,12 @@ void QXSysShowFault(const char* title, const char* text);
 /// Returns gQXWindowExists: 0 once the window has been closed.
 int QXSysDoesWindowExist();
 
-/// Switches between full screen and the window, and sets gQXScaleX / gQXScaleY to match. Full screen:
-/// borderless and on top, covering the display the window is on (its origin and size; the scale is that
-/// display's size over the design size). Windowed: bordered, not on top, the design size, back where it
-/// was before full screen (centred on its display when it was not full screen).
+/// Switches between full screen and the window, and sets gQXScaleX / gQXScaleY to match. Full screen
+/// covers the display the window is on: with a window manager running, through its own full-screen state
+/// (SDL's desktop full screen); on a bare X server, borderless over that display's bounds. Never on top
+/// of other programs. The scale is the size the window got over the design size, and follows the size
+/// events a window manager sends later. Windowed: bordered, the design size, back where it was before full
+/// screen (centred on its display when it was not full screen).
 void QXToggleFullScreen(bool fullScreen);
 
 /// A rectangle in desktop pixels (a display's bounds, a window's client area).

@@ -1,6 +1,6 @@
-// The X desktop around the test window, read from the X server itself through xdotool (not from SDL's
+// The X desktop around the test window, read from the X server itself through xwininfo (not from SDL's
 // own idea of the window), for tests that check placement or drive real pointer and key events.
-// Depends on the system layer's window, GoogleTest and the xdotool program.
+// Depends on the system layer's window, GoogleTest and the xwininfo and xdotool programs.
 #pragma once
 
 #include <string>

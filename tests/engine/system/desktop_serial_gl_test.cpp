@@ -41,7 +41,8 @@ TEST(DesktopGlTest, FullScreenCoversTheScreenAndWindowedComesBack)
         QXTestExpectClientArea(0, 0, 1920, 1080);
     }
     EXPECT_TRUE(SDL_GetWindowFlags(gQXWindowHandle) & SDL_WINDOW_BORDERLESS);
-    EXPECT_TRUE(SDL_GetWindowFlags(gQXWindowHandle) & SDL_WINDOW_ALWAYS_ON_TOP);
+    // Not on top: a program switched to must be able to come in front of the game.
+    EXPECT_FALSE(SDL_GetWindowFlags(gQXWindowHandle) & SDL_WINDOW_ALWAYS_ON_TOP);
 
     // The drawable really is the whole screen: a clear reaches its far corner.
     glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
