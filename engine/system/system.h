@@ -79,8 +79,9 @@ struct QXSysRect
 /// area centred on it (integer halves, as at start-up).
 QXSysRect QXSysPlaceWindow(const QXSysRect& display, int designWidth, int designHeight, bool fullScreen);
 
-/// Live pointer position in client pixels of the window (top-left origin; may lie outside it), read from
-/// the window system now, not left by the last events. False, with *x and *y untouched, when there is no
+/// Live pointer position in client pixels of the window (top-left origin; may lie outside it): over the
+/// window SDL's own state, which its motion events keep current; outside it asked of the window system
+/// now, since no event brings it. False, with *x and *y untouched, when there is no
 /// window or the pointer cannot be located.
 bool QXSysGetPointerPosition(int* x, int* y);
 
