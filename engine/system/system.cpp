@@ -11,7 +11,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 #include <unistd.h>
 
 void* gQXInstance = nullptr;
@@ -28,6 +30,7 @@ const double kVersion = 3.04;
 
 QXSysWindowProcedure sProcedure = QXSysWindowProc;
 bool sSubsystemsUp = false;
+bool sNoDisplay = false;
 bool sGamepadsUp = false;
 bool sFullScreen = false;
 // Full screen is the window manager's own state when one runs (asked on entering full screen); on a bare
@@ -72,6 +75,48 @@ void SyncScale()
     gQXScaleY = static_cast<float>(height) / static_cast<float>(QXGetWindowHeight());
 }
 
+// libwayland fails, with a console line of its own, when it has no socket to look for.
+bool WaylandReachable()
+{
+    const char* socket = SDL_getenv("WAYLAND_SOCKET");
+    const char* display = SDL_getenv("WAYLAND_DISPLAY");
+    const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    return (socket && *socket) || (display && display[0] == '/') || (runtime && *runtime);
+}
+
+// The video drivers to try, in SDL's order: those SDL_VIDEODRIVER names, else every one that shows a
+// window (without a display SDL would fall back to its offscreen driver, and the game would run unseen
+// and never end); Wayland only when it can be reached. False when none is left.
+bool ChooseVideoDrivers()
+{
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    std::string drivers;
+    auto add = [&drivers](const std::string& name)
+    {
+        if (name.empty() || (name == "wayland" && !WaylandReachable()))
+            return;
+        drivers += (drivers.empty() ? "" : ",") + name;
+    };
+    if (asked && *asked)
+    {
+        std::string list = asked;
+        for (std::size_t start = 0, end = 0; start <= list.size(); start = end + 1)
+        {
+            end = std::min(list.find(',', start), list.size());
+            add(list.substr(start, end - start));
+        }
+    }
+    else
+        for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+        {
+            const std::string name = SDL_GetVideoDriver(i);
+            if (name != "offscreen" && name != "dummy" && name != "evdev")
+                add(name);
+        }
+    return !drivers.empty() &&
+           SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
+}
+
 void SetConsoleTitle()
 {
     // The console is the terminal the program runs in, when there is one.
@@ -94,11 +139,9 @@ int QXSysInit(void* instance, int show, int width, int height, int console, unsi
     std::fflush(stdout);
 
     sProcedure = procedure ? procedure : QXSysWindowProc;
-    if (SDL_InitSubSystem(kSubsystems) != 0)
-    {
-        std::fprintf(stderr, "Quorvix: no window system: %s\n", SDL_GetError());
-        return 0;
-    }
+    sNoDisplay = !ChooseVideoDrivers() || SDL_InitSubSystem(kSubsystems) != 0;
+    if (sNoDisplay)
+        return 0; // the caller tells the player, with QXSysDisplayName
     sSubsystemsUp = true;
 
     const QXSysRect place = QXSysPlaceWindow(DisplayBounds(), width, height, false);
@@ -198,6 +241,24 @@ void QXSysShowFault(const char* title, const char* text)
     std::fprintf(stderr, "%s\n", text);
     if (!QXTestHooksAnySet())
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, nullptr);
+}
+
+bool QXSysNoDisplay()
+{
+    return sNoDisplay;
+}
+
+std::string QXSysDisplayName()
+{
+    std::string name;
+    for (const char* variable : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"})
+    {
+        if (const char* value = SDL_getenv(variable); value && *value)
+            name += (name.empty() ? "" : ", ") + std::string(variable) + "=" + value;
+        if (!name.empty() && name.rfind("SDL_VIDEODRIVER", 0) == 0)
+            break; // the drivers asked for are all that was tried
+    }
+    return name;
 }
 
 int QXSysDoesWindowExist()

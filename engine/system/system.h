@@ -5,6 +5,8 @@
 // (engine/graphics/graphics.h), the frame-rate controller and the input module.
 #pragma once
 
+#include <string>
+
 struct SDL_Window;
 union SDL_Event;
 
@@ -57,6 +59,16 @@ void QXSysSetWindowTitle(const char* title);
 /// in a message box with the given title unless a test hook is set (an unattended run never waits).
 /// Needs no window and no QXSysInit.
 void QXSysShowFault(const char* title, const char* text);
+
+/// True after a QXSysInit that returned 0 because no display could be opened (nothing is printed then;
+/// the caller tells the player, naming QXSysDisplayName). Only the drivers that show a window are tried
+/// unless SDL_VIDEODRIVER names one (such as offscreen or dummy).
+bool QXSysNoDisplay();
+
+/// The display the window system is pointed at, for messages: "SDL_VIDEODRIVER=..." when drivers are
+/// named, else the DISPLAY and WAYLAND_DISPLAY set ("DISPLAY=:1, WAYLAND_DISPLAY=wayland-0"); empty
+/// when none is. Needs no QXSysInit.
+std::string QXSysDisplayName();
 
 /// Returns gQXWindowExists: 0 once the window has been closed.
 int QXSysDoesWindowExist();
