@@ -10,6 +10,7 @@
 
 #include <GL/glew.h>
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <string>
 
@@ -103,6 +104,30 @@ TEST(DesktopGlTest, CursorFollowsThePointerOutsideTheWindow)
         EXPECT_TRUE(PollUntil([&] { return gQXCursorX == c.clientX && gQXCursorY == c.clientY; }))
             << gQXCursorX << "," << gQXCursorY;
     }
+}
+
+TEST(DesktopGlTest, ThePointerIsAskedOfTheServerOnlyOutsideTheWindow)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(gQXWindowHandle, &info));
+    ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
+    // Requests the snapshot sends to the X server (each one a round trip for the pointer).
+    auto requests = [&]
+    {
+        const unsigned long before = XNextRequest(info.info.x11.display);
+        QXInputUpdate();
+        return XNextRequest(info.info.x11.display) - before;
+    };
+    QXInputReset();
+    QXTestShell("xdotool mousemove 700 300"); // client pixel (140, 60) of the window at (560, 240)
+    ASSERT_TRUE(PollUntil([] { return gQXCursorX == 140 && gQXCursorY == 60; }));
+    EXPECT_EQ(requests(), 0u) << "inside the window";
+    EXPECT_EQ(gQXCursorX, 140);
+    QXTestShell("xdotool mousemove 100 100");
+    ASSERT_TRUE(PollUntil([] { return gQXCursorX == -460 && gQXCursorY == -140; }));
+    EXPECT_GE(requests(), 1u) << "outside the window";
+    EXPECT_EQ(gQXCursorX, -460);
 }
 
 TEST(DesktopGlTest, InstantClicksAndKeyTapsAreSeenOnce)
