@@ -157,6 +157,36 @@ TEST(DesktopGlTest, InstantClicksAndKeyTapsAreSeenOnce)
     }
 }
 
+TEST(DesktopGlTest, DoubleTapsWithinOneFrameCountTwice)
+{
+    QXTestShell("xdotool mousemove 960 540");
+    ASSERT_TRUE(PollUntil([] { return gQXCursorX == 400 && gQXCursorY == 300; }));
+    struct Case
+    {
+        const char* command;
+        std::uint8_t code;
+    } cases[] = {{"key q q", 0x51}, {"key e e", 0x45}, {"click --repeat 2 --delay 1 1", 0x01}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.command);
+        for (int round = 0; round < 5; ++round)
+        {
+            // Both taps are at the server before the next pump.
+            QXTestShell(std::string("xdotool ") + c.command + " sleep 0.05");
+            int presses = 0, releases = 0;
+            for (int i = 0; i < 8; ++i)
+            {
+                QXSysUpdate();
+                QXInputUpdate();
+                presses += QXInputCheckTriggered(c.code);
+                releases += QXInputCheckReleased(c.code);
+            }
+            EXPECT_EQ(presses, 2) << "round " << round;
+            EXPECT_EQ(releases, 2) << "round " << round;
+        }
+    }
+}
+
 TEST(DesktopGlTest, DevicesReachTheSnapshotsByVirtualKeyCode)
 {
     QXInputReset();
