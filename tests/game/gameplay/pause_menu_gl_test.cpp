@@ -118,16 +118,19 @@ TEST_F(PauseMenuTest, EscapeTwiceLeavesTheGameAsItWas)
 
 TEST_F(PauseMenuTest, LosingTheFocusOpensTheMenuAndKeepsItOpen)
 {
-    auto focus = [](Uint8 change) {
+    // The event handed to the input module as the pump would; the shared test server's own focus
+    // changes are not pumped, so they cannot interfere.
+    auto focus = [](Uint8 change)
+    {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
         e.window.event = change;
         e.window.windowID = SDL_GetWindowID(gQXWindowHandle);
-        SDL_PushEvent(&e);
+        QXInputHandleEvent(&e);
     };
-    // The snapshots as the running game takes them: the devices' events at the end of a frame.
-    auto deviceFrame = [this] {
-        QXSysUpdate();
+    // The snapshot as the running game takes it.
+    auto deviceFrame = [this]
+    {
         QXInputUpdate();
         Frame();
     };
