@@ -80,7 +80,10 @@ TEST(DesktopWmGlTest, FullScreenIsTheWindowManagersOwnAndRoundTripsDoNotCreep)
     }
     // Windowed once more from the window: the client area centred, as the placement says.
     QXToggleFullScreen(false);
-    EXPECT_TRUE(PumpUntil([&] { return SameArea(QXTestXGeometry(), {560, 240, 800, 600}); }))
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            return SameArea(QXTestXGeometry(), {560, 240, 800, 600});
+        }))
         << "centred is " << Describe(QXTestXGeometry());
 }
 
@@ -88,18 +91,22 @@ TEST(DesktopWmGlTest, AltTabBringsAnotherProgramInFrontInBothModes)
 {
     QXTestShell("xmessage -name gloamfell-other -geometry 300x100+100+100 other >/dev/null 2>&1 & echo");
     std::string other;
-    ASSERT_TRUE(PumpUntil([&] {
-        other = QXTestShell("xdotool search --classname gloamfell-other 2>/dev/null | head -n 1");
-        return !other.empty();
-    }));
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            other = QXTestShell("xdotool search --classname gloamfell-other 2>/dev/null | head -n 1");
+            return !other.empty();
+        }));
     other = std::to_string(std::stoul(other));
     const std::string game = std::to_string(QXTestXWindowId());
-    auto active = [] {
+    auto active = []
+    {
         std::string out = QXTestShell("xdotool getactivewindow 2>/dev/null");
         return out.empty() ? std::string() : std::to_string(std::stoul(out));
     };
     // The stacking order, bottom first, as decimal window ids.
-    auto aboveGame = [&] {
+    auto aboveGame = [&]
+    {
         std::string out = QXTestShell("xprop -root -notype _NET_CLIENT_LIST_STACKING");
         std::size_t g = out.find(QXTestShell("printf '0x%x' " + game));
         std::size_t o = out.find(QXTestShell("printf '0x%x' " + other));
@@ -114,10 +121,13 @@ TEST(DesktopWmGlTest, AltTabBringsAnotherProgramInFrontInBothModes)
         QXInputReset();
         bool lost = false;
         QXTestShell("xdotool key alt+Tab");
-        EXPECT_TRUE(PumpUntil([&] {
-            lost = lost || QXInputCheckFocusLost();
-            return active() == other && gQXSysAppActive == 0 && lost;
-        })) << "active " << active() << ", game " << game << ", focus " << gQXSysAppActive;
+        EXPECT_TRUE(PumpUntil(
+            [&]
+            {
+                lost = lost || QXInputCheckFocusLost();
+                return active() == other && gQXSysAppActive == 0 && lost;
+            }))
+            << "active " << active() << ", game " << game << ", focus " << gQXSysAppActive;
         EXPECT_TRUE(aboveGame()) << QXTestShell("xprop -root _NET_CLIENT_LIST_STACKING");
     }
     QXToggleFullScreen(false);
