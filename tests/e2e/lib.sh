@@ -60,6 +60,14 @@ wait_for() {
     done
     qx_fail "timed out waiting for '$1'; last line: $(last)"
 }
+# Waits until frame n has run: a count, not a line to be caught (on a loaded machine a poll may miss
+# every line of a stretch of frames).
+wait_frame() {
+    until [ "$(frame)" -ge "$1" ] 2>/dev/null; do
+        kill -0 "$pid" 2>/dev/null || qx_fail "the game ended before frame $1"
+        sleep 0.02
+    done
+}
 # Waits until n more frames have run, so the game has seen the pointer where it now is.
 wait_frames() {
     local start

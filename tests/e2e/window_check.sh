@@ -37,10 +37,7 @@ window_size() { xdotool getwindowgeometry "$(xdotool search --name '^Gloamfell$'
 
 # Splash: let frame 60 (logo half faded in) be saved, then skip it. Waited for as a count, not a line
 # to be caught: on a loaded machine a poll may miss every frame from 70 to 79.
-until [ "$(frame)" -ge 70 ] 2>/dev/null; do
-    kill -0 "$pid" 2>/dev/null || qx_fail "the game ended before the splash was skipped"
-    sleep 0.02
-done
+wait_frame 70
 xdotool mousemove 100 100 click 1
 wait_for " fade=2 "
 

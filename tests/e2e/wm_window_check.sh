@@ -52,10 +52,7 @@ expect_not_on_top() {
     state | grep -q _NET_WM_STATE_ABOVE && qx_fail "$1: kept on top ($(state))" || true
 }
 
-until [ "$(frame)" -ge 30 ] 2>/dev/null; do
-    kill -0 "$pid" 2>/dev/null || qx_fail "the game ended in the splash"
-    sleep 0.02
-done
+wait_frame 30
 xdotool mousemove 100 100 click 1
 wait_for " fade=2 "
 wait_area 1920x1080+0+0 "menu"

@@ -3,6 +3,11 @@
 // Depends on the system layer's window, GoogleTest and the xwininfo and xdotool programs.
 #pragma once
 
+#include "engine/system/input.h"
+#include "engine/system/system.h"
+
+#include <SDL.h>
+
 #include <string>
 
 struct QXTestGeometry
@@ -24,3 +29,18 @@ void QXTestPumpEvents();
 
 /// Expects the X server's client area and the GL drawable at (x, y), width by height screen pixels.
 void QXTestExpectClientArea(int x, int y, int width, int height);
+
+/// Polls the devices (event pump, then a snapshot) until done() holds; false when it never did within
+/// about three seconds (the X server and a window manager answer in their own time).
+template <typename F> bool QXTestPollUntil(F done)
+{
+    for (int i = 0; i < 300; ++i)
+    {
+        QXSysUpdate();
+        QXInputUpdate();
+        if (done())
+            return true;
+        SDL_Delay(10);
+    }
+    return false;
+}

@@ -16,20 +16,6 @@
 
 namespace
 {
-// Polls the devices until done() holds; false when it never did within about two seconds.
-template <typename F> bool PollUntil(F done)
-{
-    for (int i = 0; i < 200; ++i)
-    {
-        QXSysUpdate();
-        QXInputUpdate();
-        if (done())
-            return true;
-        SDL_Delay(10);
-    }
-    return false;
-}
-
 TEST(DesktopGlTest, FullScreenCoversTheScreenAndWindowedComesBack)
 {
     for (int round = 0; round < 2; ++round) // twice in a row is the same as once
@@ -55,7 +41,7 @@ TEST(DesktopGlTest, FullScreenCoversTheScreenAndWindowedComesBack)
 
     // The centre of the screen is the centre of the design-size window.
     QXTestShell("xdotool mousemove 960 540");
-    EXPECT_TRUE(PollUntil([] { return gQXCursorX == 960 && gQXCursorY == 540; }));
+    EXPECT_TRUE(QXTestPollUntil([] { return gQXCursorX == 960 && gQXCursorY == 540; }));
     int x = 0, y = 0;
     QXInputGetCursorPosition(&x, &y);
     EXPECT_EQ(x, 400);
@@ -101,7 +87,7 @@ TEST(DesktopGlTest, CursorFollowsThePointerOutsideTheWindow)
     {
         SCOPED_TRACE(c.screenX);
         QXTestShell("xdotool mousemove " + std::to_string(c.screenX) + " " + std::to_string(c.screenY));
-        EXPECT_TRUE(PollUntil([&] { return gQXCursorX == c.clientX && gQXCursorY == c.clientY; }))
+        EXPECT_TRUE(QXTestPollUntil([&] { return gQXCursorX == c.clientX && gQXCursorY == c.clientY; }))
             << gQXCursorX << "," << gQXCursorY;
     }
 }
@@ -121,11 +107,11 @@ TEST(DesktopGlTest, ThePointerIsAskedOfTheServerOnlyOutsideTheWindow)
     };
     QXInputReset();
     QXTestShell("xdotool mousemove 700 300"); // client pixel (140, 60) of the window at (560, 240)
-    ASSERT_TRUE(PollUntil([] { return gQXCursorX == 140 && gQXCursorY == 60; }));
+    ASSERT_TRUE(QXTestPollUntil([] { return gQXCursorX == 140 && gQXCursorY == 60; }));
     EXPECT_EQ(requests(), 0u) << "inside the window";
     EXPECT_EQ(gQXCursorX, 140);
     QXTestShell("xdotool mousemove 100 100");
-    ASSERT_TRUE(PollUntil([] { return gQXCursorX == -460 && gQXCursorY == -140; }));
+    ASSERT_TRUE(QXTestPollUntil([] { return gQXCursorX == -460 && gQXCursorY == -140; }));
     EXPECT_GE(requests(), 1u) << "outside the window";
     EXPECT_EQ(gQXCursorX, -460);
 }
@@ -133,7 +119,7 @@ TEST(DesktopGlTest, ThePointerIsAskedOfTheServerOnlyOutsideTheWindow)
 TEST(DesktopGlTest, InstantClicksAndKeyTapsAreSeenOnce)
 {
     QXTestShell("xdotool mousemove 960 540");
-    ASSERT_TRUE(PollUntil([] { return gQXCursorX == 400 && gQXCursorY == 300; }));
+    ASSERT_TRUE(QXTestPollUntil([] { return gQXCursorX == 400 && gQXCursorY == 300; }));
     struct Case
     {
         const char* command;
@@ -160,7 +146,7 @@ TEST(DesktopGlTest, InstantClicksAndKeyTapsAreSeenOnce)
 TEST(DesktopGlTest, DoubleTapsWithinOneFrameCountTwice)
 {
     QXTestShell("xdotool mousemove 960 540");
-    ASSERT_TRUE(PollUntil([] { return gQXCursorX == 400 && gQXCursorY == 300; }));
+    ASSERT_TRUE(QXTestPollUntil([] { return gQXCursorX == 400 && gQXCursorY == 300; }));
     struct Case
     {
         const char* command;
@@ -191,7 +177,7 @@ TEST(DesktopGlTest, DevicesReachTheSnapshotsByVirtualKeyCode)
 {
     QXInputReset();
     QXTestShell("xdotool mousemove 683 285"); // client pixel (123, 45) of the window at (560, 240)
-    ASSERT_TRUE(PollUntil([] { return gQXCursorX == 123 && gQXCursorY == 45; }))
+    ASSERT_TRUE(QXTestPollUntil([] { return gQXCursorX == 123 && gQXCursorY == 45; }))
         << gQXCursorX << "," << gQXCursorY;
 
     struct Case
@@ -209,9 +195,9 @@ TEST(DesktopGlTest, DevicesReachTheSnapshotsByVirtualKeyCode)
     {
         SCOPED_TRACE(c.down);
         QXTestShell(std::string("xdotool ") + c.down);
-        EXPECT_TRUE(PollUntil([&] { return QXInputCheckCurr(c.code); }));
+        EXPECT_TRUE(QXTestPollUntil([&] { return QXInputCheckCurr(c.code); }));
         QXTestShell(std::string("xdotool ") + c.up);
-        EXPECT_TRUE(PollUntil([&] { return !QXInputCheckCurr(c.code); }));
+        EXPECT_TRUE(QXTestPollUntil([&] { return !QXInputCheckCurr(c.code); }));
         EXPECT_TRUE(QXInputCheckReleased(c.code));
     }
 }

@@ -15,21 +15,6 @@
 
 namespace
 {
-// Pumps until done() holds; false when it never did within about three seconds (the window manager
-// answers in its own time).
-template <typename F> bool PumpUntil(F done)
-{
-    for (int i = 0; i < 150; ++i)
-    {
-        QXSysUpdate();
-        QXInputUpdate();
-        if (done())
-            return true;
-        SDL_Delay(20);
-    }
-    return false;
-}
-
 bool SameArea(const QXTestGeometry& a, const QXTestGeometry& b)
 {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
@@ -59,7 +44,7 @@ TEST(DesktopWmGlTest, FullScreenIsTheWindowManagersOwnAndRoundTripsDoNotCreep)
     {
         SCOPED_TRACE(round);
         QXToggleFullScreen(true);
-        EXPECT_TRUE(PumpUntil([&] { return SameArea(QXTestXGeometry(), screen); }))
+        EXPECT_TRUE(QXTestPollUntil([&] { return SameArea(QXTestXGeometry(), screen); }))
             << "full screen is " << Describe(QXTestXGeometry());
         EXPECT_FLOAT_EQ(gQXScaleX, 2.4f);
         EXPECT_FLOAT_EQ(gQXScaleY, 1.8f);
@@ -71,7 +56,7 @@ TEST(DesktopWmGlTest, FullScreenIsTheWindowManagersOwnAndRoundTripsDoNotCreep)
         EXPECT_EQ(h, 1080);
 
         QXToggleFullScreen(false);
-        EXPECT_TRUE(PumpUntil([&] { return SameArea(QXTestXGeometry(), windowed); }))
+        EXPECT_TRUE(QXTestPollUntil([&] { return SameArea(QXTestXGeometry(), windowed); }))
             << "windowed is " << Describe(QXTestXGeometry()) << ", was " << Describe(windowed);
         EXPECT_FLOAT_EQ(gQXScaleX, 1.0f);
         EXPECT_FLOAT_EQ(gQXScaleY, 1.0f);
@@ -80,7 +65,7 @@ TEST(DesktopWmGlTest, FullScreenIsTheWindowManagersOwnAndRoundTripsDoNotCreep)
     }
     // Windowed once more from the window: the client area centred, as the placement says.
     QXToggleFullScreen(false);
-    EXPECT_TRUE(PumpUntil(
+    EXPECT_TRUE(QXTestPollUntil(
         [&] {
             return SameArea(QXTestXGeometry(), {560, 240, 800, 600});
         }))
@@ -91,7 +76,7 @@ TEST(DesktopWmGlTest, AltTabBringsAnotherProgramInFrontInBothModes)
 {
     QXTestShell("xmessage -name gloamfell-other -geometry 300x100+100+100 other >/dev/null 2>&1 & echo");
     std::string other;
-    ASSERT_TRUE(PumpUntil(
+    ASSERT_TRUE(QXTestPollUntil(
         [&]
         {
             other = QXTestShell("xdotool search --classname gloamfell-other 2>/dev/null | head -n 1");
@@ -117,11 +102,11 @@ TEST(DesktopWmGlTest, AltTabBringsAnotherProgramInFrontInBothModes)
         SCOPED_TRACE(full ? "full screen" : "windowed");
         QXToggleFullScreen(full);
         QXTestShell("xdotool windowactivate --sync " + game);
-        ASSERT_TRUE(PumpUntil([&] { return gQXSysAppActive == 1 && active() == game; }));
+        ASSERT_TRUE(QXTestPollUntil([&] { return gQXSysAppActive == 1 && active() == game; }));
         QXInputReset();
         bool lost = false;
         QXTestShell("xdotool key alt+Tab");
-        EXPECT_TRUE(PumpUntil(
+        EXPECT_TRUE(QXTestPollUntil(
             [&]
             {
                 lost = lost || QXInputCheckFocusLost();
