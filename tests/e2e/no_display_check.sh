@@ -33,9 +33,11 @@ check "Wayland without a compositor" "SDL_VIDEODRIVER=wayland" SDL_VIDEODRIVER=w
 check "Wayland socket missing" "WAYLAND_DISPLAY=gloamfell-none" XDG_RUNTIME_DIR="$work" \
     WAYLAND_DISPLAY=gloamfell-none DISPLAY=":$n"
 
-# Asked for by name, the offscreen driver runs the game.
+# Asked for by name, the offscreen driver runs the game. Its EGL libraries stay loaded (as the test script
+# keeps the GL driver loaded for the X runs): SDL unloads them at exit, before the sanitizer build's leak
+# check, and what they hold would then count as leaks with no module to name.
 status=0
-timeout 60 env -u DISPLAY SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen QX_MAX_FRAMES=3 "$game" \
-    >"$work/out" 2>&1 || status=$?
+timeout 60 env -u DISPLAY SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen QX_MAX_FRAMES=3 \
+    LD_PRELOAD="${LD_PRELOAD:+$LD_PRELOAD:}libEGL_mesa.so.0:libEGL.so.1" "$game" >"$work/out" 2>&1 || status=$?
 [ "$status" -eq 0 ] || { cat "$work/out"; qx_fail "offscreen, asked for: status $status"; }
 echo "offscreen, asked for: 3 frames, status 0"
