@@ -250,14 +250,13 @@ bool QXSysNoDisplay()
 
 std::string QXSysDisplayName()
 {
+    // The drivers asked for are all that was tried.
+    if (const char* drivers = SDL_getenv("SDL_VIDEODRIVER"); drivers && *drivers)
+        return std::string("SDL_VIDEODRIVER=") + drivers;
     std::string name;
-    for (const char* variable : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"})
-    {
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})
         if (const char* value = SDL_getenv(variable); value && *value)
             name += (name.empty() ? "" : ", ") + std::string(variable) + "=" + value;
-        if (!name.empty() && name.rfind("SDL_VIDEODRIVER", 0) == 0)
-            break; // the drivers asked for are all that was tried
-    }
     return name;
 }
 
