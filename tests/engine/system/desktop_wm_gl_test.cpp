@@ -63,7 +63,13 @@ TEST(DesktopWmGlTest, FullScreenIsTheWindowManagersOwnAndRoundTripsDoNotCreep)
         EXPECT_EQ(WindowState().find("_NET_WM_STATE_FULLSCREEN"), std::string::npos) << WindowState();
         EXPECT_EQ(WindowState().find("_NET_WM_STATE_ABOVE"), std::string::npos) << WindowState();
     }
-    // Windowed once more from the window: the client area centred, as the placement says.
+    // Windowed once more from the window: the client area centred, as the placement says. SDL places the
+    // client by the frame's extents, which the window manager announces after restoring the window.
+    int top = 0;
+    EXPECT_TRUE(QXTestPollUntil(
+        [&] {
+            return SDL_GetWindowBordersSize(gQXWindowHandle, &top, nullptr, nullptr, nullptr) == 0 && top > 0;
+        }));
     QXToggleFullScreen(false);
     EXPECT_TRUE(QXTestPollUntil(
         [&] {
