@@ -110,7 +110,7 @@ entries = [run_benchmark("level_entry_bench", tag="_run%d" % i) for i in range(5
 memory = run_benchmark("memory_bench")
 audio = run_benchmark("audio_bench", "--benchmark_filter=BM_MixStreams/32|BM_MixStreamsMixerAlone")
 floor_bench = run_benchmark("startup_floor_bench")
-others = {n: run_benchmark(n) for n in ("mesh_bench", "texture_bench")}
+others = {n: run_benchmark(n) for n in ("mesh_bench", "texture_bench", "input_bench")}
 
 cpu = platform.processor() or platform.machine()
 try:

@@ -141,6 +141,19 @@ int RunGloamfell()
         return 1;
     if (!StartUp())
     {
+        if (QXSysNoDisplay())
+        {
+            const std::string display = QXSysDisplayName();
+            const std::string where = display.empty()
+                                          ? ": neither DISPLAY nor WAYLAND_DISPLAY is set"
+                                          : (display.rfind("SDL_", 0) == 0 ? " with " : " on ") + display;
+            std::fprintf(stderr,
+                         "Gloamfell cannot open its window%s. Run it on a desktop, or from the source folder "
+                         "with scripts/play, which runs it under Xvfb.\n",
+                         where.c_str());
+            ShutDown();
+            return 1;
+        }
         // Every state draws through GL; running them without a context would crash at the first call.
         std::fprintf(stderr, "Gloamfell: the window or its OpenGL context could not be started\n");
         ShutDown();

@@ -12,8 +12,6 @@ namespace
 const std::uint8_t kDown = 0x80;
 const float kAxisMax = 32767.0f;
 
-std::vector<SDL_GameController*> sPads; // owned: opened here, closed here
-
 struct ButtonKeys
 {
     SDL_GameControllerButton button;
@@ -54,6 +52,37 @@ bool Presses(const AxisKey& a, int value)
     return a.sign * value > a.threshold;
 }
 
+const int kButtonCount = sizeof kButtons / sizeof kButtons[0];
+const int kAxisKeyCount = sizeof kAxes / sizeof kAxes[0];
+
+// An open pad and what its events say it holds, to pass on only real changes (SDL repeats an axis's
+// value with every small move).
+struct Pad
+{
+    SDL_GameController* controller; // owned: opened here, closed here
+    bool buttons[kButtonCount];
+    bool axes[kAxisKeyCount];
+};
+std::vector<Pad> sPads;
+
+void ChangeButton(Pad& pad, int b, bool down, QXGamepadKeyChange change)
+{
+    if (pad.buttons[b] == down)
+        return;
+    pad.buttons[b] = down;
+    for (std::uint8_t key : kButtons[b].keys)
+        if (key)
+            change(key, down);
+}
+
+void ChangeAxisKey(Pad& pad, int a, bool down, QXGamepadKeyChange change)
+{
+    if (pad.axes[a] == down)
+        return;
+    pad.axes[a] = down;
+    change(kAxes[a].key, down);
+}
+
 SDL_JoystickID InstanceOf(SDL_GameController* pad)
 {
     return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
@@ -69,28 +98,62 @@ void Open(int deviceIndex)
     }
     // SDL reports a pad present at start-up once more if it was opened in between; SDL counts the
     // opens, so the second one is given back at once.
-    for (SDL_GameController* open : sPads)
-        if (InstanceOf(open) == InstanceOf(pad))
+    for (const Pad& open : sPads)
+        if (InstanceOf(open.controller) == InstanceOf(pad))
         {
             SDL_GameControllerClose(pad);
             return;
         }
-    sPads.push_back(pad);
+    sPads.push_back(Pad{pad, {}, {}});
 }
 
-void Close(SDL_JoystickID instance)
+Pad* Find(SDL_JoystickID instance)
+{
+    for (Pad& pad : sPads)
+        if (InstanceOf(pad.controller) == instance)
+            return &pad;
+    return nullptr;
+}
+
+void Close(SDL_JoystickID instance, QXGamepadKeyChange change)
 {
     for (auto it = sPads.begin(); it != sPads.end(); ++it)
-        if (InstanceOf(*it) == instance)
+        if (InstanceOf(it->controller) == instance)
         {
-            SDL_GameControllerClose(*it);
+            for (int b = 0; b < kButtonCount; ++b)
+                ChangeButton(*it, b, false, change);
+            for (int a = 0; a < kAxisKeyCount; ++a)
+                ChangeAxisKey(*it, a, false, change);
+            SDL_GameControllerClose(it->controller);
             sPads.erase(it);
             return;
         }
 }
+
+// One pad's cursor push on each axis, from -1 to 1: beyond the dead zone the push runs from 0 to 1
+// (corners of a square stick count as full), rising with its square.
+void CursorPush(SDL_GameController* pad, float* x, float* y)
+{
+    *x = *y = 0.0f;
+    const float rest = static_cast<float>(kQXGamepadDeadZone) / kAxisMax;
+    const float sx = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_RIGHTX) / kAxisMax;
+    const float sy = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_RIGHTY) / kAxisMax;
+    const float length = std::sqrt(sx * sx + sy * sy);
+    if (length <= rest)
+        return;
+    const float push = (std::min(length, 1.0f) - rest) / (1.0f - rest);
+    *x = sx / length * push * push;
+    *y = sy / length * push * push;
+}
+
+// The push of larger size: two pads held at once point as the stronger one does, not as their sum.
+float Stronger(float a, float b)
+{
+    return std::fabs(b) > std::fabs(a) ? b : a;
+}
 } // namespace
 
-void QXGamepadHandleEvent(const SDL_Event* event, bool pressed[256])
+void QXGamepadHandleEvent(const SDL_Event* event, QXGamepadKeyChange change)
 {
     switch (event->type)
     {
@@ -98,19 +161,20 @@ void QXGamepadHandleEvent(const SDL_Event* event, bool pressed[256])
         Open(event->cdevice.which);
         break;
     case SDL_CONTROLLERDEVICEREMOVED:
-        Close(event->cdevice.which);
+        Close(event->cdevice.which, change);
         break;
     case SDL_CONTROLLERBUTTONDOWN:
-        for (const ButtonKeys& b : kButtons)
-            if (b.button == event->cbutton.button)
-                for (std::uint8_t key : b.keys)
-                    if (key)
-                        pressed[key] = true;
+    case SDL_CONTROLLERBUTTONUP:
+        if (Pad* pad = Find(event->cbutton.which))
+            for (int b = 0; b < kButtonCount; ++b)
+                if (kButtons[b].button == event->cbutton.button)
+                    ChangeButton(*pad, b, event->type == SDL_CONTROLLERBUTTONDOWN, change);
         break;
     case SDL_CONTROLLERAXISMOTION:
-        for (const AxisKey& a : kAxes)
-            if (a.axis == event->caxis.axis && Presses(a, event->caxis.value))
-                pressed[a.key] = true;
+        if (Pad* pad = Find(event->caxis.which))
+            for (int a = 0; a < kAxisKeyCount; ++a)
+                if (kAxes[a].axis == event->caxis.axis)
+                    ChangeAxisKey(*pad, a, Presses(kAxes[a], event->caxis.value), change);
         break;
     default:
         break;
@@ -119,36 +183,33 @@ void QXGamepadHandleEvent(const SDL_Event* event, bool pressed[256])
 
 void QXGamepadReadKeys(std::uint8_t keys[256])
 {
-    for (SDL_GameController* pad : sPads)
+    for (const Pad& pad : sPads)
     {
         for (const ButtonKeys& b : kButtons)
-            if (SDL_GameControllerGetButton(pad, b.button))
+            if (SDL_GameControllerGetButton(pad.controller, b.button))
                 for (std::uint8_t key : b.keys)
                     if (key)
                         keys[key] |= kDown;
         for (const AxisKey& a : kAxes)
-            if (Presses(a, SDL_GameControllerGetAxis(pad, a.axis)))
+            if (Presses(a, SDL_GameControllerGetAxis(pad.controller, a.axis)))
                 keys[a.key] |= kDown;
     }
 }
 
-void QXGamepadCursorMotion(float* dx, float* dy)
+void QXGamepadCursorMotion(double seconds, float* dx, float* dy)
 {
-    *dx = *dy = 0.0f;
-    const float rest = static_cast<float>(kQXGamepadDeadZone) / kAxisMax;
-    for (SDL_GameController* pad : sPads)
+    float x = 0.0f, y = 0.0f;
+    for (const Pad& pad : sPads)
     {
-        const float x = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_RIGHTX) / kAxisMax;
-        const float y = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_RIGHTY) / kAxisMax;
-        const float length = std::sqrt(x * x + y * y);
-        if (length <= rest)
-            continue;
-        // Beyond the dead zone the push runs from 0 to 1 (corners of a square stick count as full).
-        const float push = (std::min(length, 1.0f) - rest) / (1.0f - rest);
-        const float speed = push * push * kQXGamepadCursorSpeed;
-        *dx += x / length * speed;
-        *dy += y / length * speed;
+        float px = 0.0f, py = 0.0f;
+        CursorPush(pad.controller, &px, &py);
+        x = Stronger(x, px);
+        y = Stronger(y, py);
     }
+    const float step =
+        static_cast<float>(std::clamp(seconds, 0.0, static_cast<double>(kQXGamepadLongestStep)));
+    *dx = x * kQXGamepadCursorSpeed * step;
+    *dy = y * kQXGamepadCursorSpeed * step;
 }
 
 int QXGamepadCount()
@@ -158,7 +219,7 @@ int QXGamepadCount()
 
 void QXGamepadCloseAll()
 {
-    for (SDL_GameController* pad : sPads)
-        SDL_GameControllerClose(pad);
+    for (const Pad& pad : sPads)
+        SDL_GameControllerClose(pad.controller);
     sPads.clear();
 }

@@ -20,21 +20,27 @@ union SDL_Event;
 constexpr int kQXGamepadDeadZone = 8000;
 /// Trigger travel (of 32767) beyond which the right trigger holds the left mouse button.
 constexpr int kQXGamepadTriggerPull = 16000;
-/// Cursor motion at full deflection of the right stick, design pixels per frame (rising with the square
-/// of the deflection beyond the dead zone, for fine aim near the centre).
-constexpr float kQXGamepadCursorSpeed = 12.0f;
+/// Cursor speed at full deflection of the right stick, design pixels per second (rising with the square
+/// of the deflection beyond the dead zone, for fine aim near the centre): 12 a frame at 60 frames a second.
+constexpr float kQXGamepadCursorSpeed = 720.0f;
+/// Longest time step the cursor moves by, seconds: a stalled frame does not fling the pointer.
+constexpr float kQXGamepadLongestStep = 0.1f;
 
-/// Opens a pad plugged in, closes one pulled out. A button or axis event that presses a key sets
-/// pressed[key] (virtual-key code), so that a press let go again before the next snapshot is not lost.
-/// Every other event is ignored.
-void QXGamepadHandleEvent(const SDL_Event* event, bool pressed[256]);
+/// Told of every key a pad's button or stick starts (down) or stops (up) holding, in the order of the
+/// events, with the virtual-key code.
+typedef void (*QXGamepadKeyChange)(std::uint8_t key, bool down);
+
+/// Opens a pad plugged in, closes one pulled out (whatever it held is let go). A button or axis event
+/// that changes what a pad holds is passed on to change, key by key. Every other event is ignored.
+void QXGamepadHandleEvent(const SDL_Event* event, QXGamepadKeyChange change);
 
 /// Sets bit 7 (0x80) of keys[code] for every key that an open pad holds down now; other bytes untouched.
 void QXGamepadReadKeys(std::uint8_t keys[256]);
 
-/// Cursor motion the open pads' right sticks ask for in this frame, design pixels (x right, y down);
-/// 0, 0 while every stick rests within the dead zone.
-void QXGamepadCursorMotion(float* dx, float* dy);
+/// Cursor motion the open pads' right sticks ask for over a step of the given seconds (at most
+/// kQXGamepadLongestStep), design pixels (x right, y down). With several pads, each axis follows the pad
+/// pushed furthest along it. 0, 0 while every stick rests within the dead zone.
+void QXGamepadCursorMotion(double seconds, float* dx, float* dy);
 
 /// Number of pads open now.
 int QXGamepadCount();

@@ -1,5 +1,6 @@
 #include "engine/system/input.h"
 
+#include "engine/system/frame_rate.h"
 #include "engine/system/gamepad.h"
 #include "engine/system/input_script.h"
 #include "engine/system/system.h"
@@ -24,8 +25,59 @@ std::uint32_t sScriptFrame = 0;
 
 const std::uint8_t kDown = 0x80;
 
-// Keys and buttons that went down since the last snapshot, by virtual-key code.
-bool sPressed[256];
+// Presses and releases since the last snapshot, by virtual-key code, in the order they came: each
+// snapshot takes the oldest change still latched, so two taps within one frame are down, up, down, up in
+// four snapshots, and a release and new press of a held key are up, then down. A code held by several
+// sources (both Enter keys, the mouse button and a pad) changes when the first takes it and the last
+// lets it go.
+const int kLatchDepth = 16; // 8 taps a frame; beyond that a tap folds away
+struct Latch
+{
+    int held = 0; // sources holding the code, as the events tell
+    int count = 0;
+    bool states[kLatchDepth] = {};
+};
+Latch sLatches[256];
+// The window lost the input focus since the last snapshot; the snapshot's own copy.
+bool sFocusLost = false;
+bool sFocusLostSeen = false;
+
+void LatchChange(std::uint8_t key, bool down)
+{
+    Latch& latch = sLatches[key];
+    const bool was = latch.held > 0;
+    latch.held = down ? latch.held + 1 : std::max(latch.held - 1, 0);
+    const bool now = latch.held > 0;
+    if (now == was)
+        return;
+    if (latch.count == kLatchDepth)
+        --latch.count; // the newest change and this one cancel out: the state ends where it should
+    else
+        latch.states[latch.count++] = now;
+}
+
+// The snapshot's state of a code: the oldest latched change, else the live state. With nothing latched
+// the count of holders follows the live state, so that a release the events missed cannot stick.
+std::uint8_t TakeLatched(std::uint8_t key, std::uint8_t live)
+{
+    Latch& latch = sLatches[key];
+    if (latch.count == 0)
+    {
+        latch.held = live ? std::max(latch.held, 1) : 0;
+        return live;
+    }
+    const std::uint8_t state = latch.states[0] ? kDown : 0;
+    std::copy(latch.states + 1, latch.states + latch.count, latch.states);
+    --latch.count;
+    return state;
+}
+
+void DropLatched()
+{
+    for (Latch& latch : sLatches)
+        latch = Latch{};
+    sFocusLost = sFocusLostSeen = false;
+}
 
 // Virtual-key code -> the physical keys (scancodes) that press it; a code is down when any of them is.
 struct KeyMap
@@ -109,7 +161,7 @@ int sPadPixelX = 0, sPadPixelY = 0;
 void MoveCursorByPad(int* x, int* y)
 {
     float dx = 0.0f, dy = 0.0f;
-    QXGamepadCursorMotion(&dx, &dy);
+    QXGamepadCursorMotion(QXFrameRateControllerGetFrameTime(), &dx, &dy);
     if (dx == 0.0f && dy == 0.0f)
         return;
     if (!sPadMoved || *x != sPadPixelX || *y != sPadPixelY)
@@ -152,10 +204,10 @@ void ReadDevices()
     gQXKeyCurr[0x02] = (buttons & SDL_BUTTON_RMASK) ? kDown : 0;
     gQXKeyCurr[0x04] = (buttons & SDL_BUTTON_MMASK) ? kDown : 0;
     QXGamepadReadKeys(gQXKeyCurr);
-    // Pressed since the last snapshot, even if let go again already: this snapshot has it down.
     for (int i = 0; i < 256; ++i)
-        if (sPressed[i])
-            gQXKeyCurr[i] = kDown;
+        gQXKeyCurr[i] = TakeLatched(static_cast<std::uint8_t>(i), gQXKeyCurr[i]);
+    sFocusLostSeen = sFocusLost;
+    sFocusLost = false;
 
     // The pointer where it is now, inside the window or not; without a window it stays where it was.
     int x = gQXCursorX, y = gQXCursorY;
@@ -185,19 +237,21 @@ void QXInputReset()
     std::memset(gQXKeyPrev, 0, sizeof gQXKeyPrev);
     gQXCursorX = gQXCursorY = 0;
     gQXCursorDeltaX = gQXCursorDeltaY = 0;
-    std::memset(sPressed, 0, sizeof sPressed);
+    DropLatched();
     sPadMoved = false;
 }
 
 void QXInputUpdate()
 {
     std::memcpy(gQXKeyPrev, gQXKeyCurr, sizeof gQXKeyPrev);
-    // A script is the only input of a scripted run: the devices' presses are dropped.
+    // A script is the only input of a scripted run: the devices' presses and the focus are dropped.
     if (sScript)
+    {
         ReadScript();
+        DropLatched();
+    }
     else
         ReadDevices();
-    std::memset(sPressed, 0, sizeof sPressed);
 }
 
 void QXInputHandleEvent(const SDL_Event* event)
@@ -205,15 +259,23 @@ void QXInputHandleEvent(const SDL_Event* event)
     switch (event->type)
     {
     case SDL_KEYDOWN:
-        if (std::uint8_t key = KeyOfScancode(event->key.keysym.scancode))
-            sPressed[key] = true;
+    case SDL_KEYUP:
+        // A held key's repeats change nothing.
+        if (!event->key.repeat)
+            if (std::uint8_t key = KeyOfScancode(event->key.keysym.scancode))
+                LatchChange(key, event->type == SDL_KEYDOWN);
         break;
     case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
         if (std::uint8_t key = KeyOfMouseButton(event->button.button))
-            sPressed[key] = true;
+            LatchChange(key, event->type == SDL_MOUSEBUTTONDOWN);
+        break;
+    case SDL_WINDOWEVENT:
+        if (event->window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            sFocusLost = true;
         break;
     default:
-        QXGamepadHandleEvent(event, sPressed);
+        QXGamepadHandleEvent(event, LatchChange);
         break;
     }
 }
@@ -238,6 +300,11 @@ bool QXInputCheckTriggered(std::uint8_t key)
 bool QXInputCheckReleased(std::uint8_t key)
 {
     return QXInputCheckPrev(key) && !QXInputCheckCurr(key);
+}
+
+bool QXInputCheckFocusLost()
+{
+    return sFocusLostSeen;
 }
 
 int QXInputClientToDesign(int pixels, float scale)

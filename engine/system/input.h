@@ -1,8 +1,9 @@
 // Input: one snapshot of the whole keyboard (mouse buttons included) and the cursor per frame, beside
 // the previous frame's. Snapshots are 256 bytes indexed by Windows virtual-key code (bit 7 = down), so
-// game code may test them directly with the same rules as the queries here. A key is down in a snapshot
-// when it is held, or when it went down since the previous snapshot even if it is up again (a tap is
-// never lost: it is just pressed in that snapshot and just released in the next). Gamepads stand in for
+// game code may test them directly with the same rules as the queries here. Presses and releases are
+// latched in the order they came and each snapshot takes the oldest one not yet seen, else the key's
+// held state: a tap within one frame is just pressed in one snapshot and just released in the next, and
+// a double tap counts twice over four snapshots (no tap is lost). Gamepads stand in for
 // keys and buttons and move the cursor (gamepad.h). Depends on SDL2 (keyboard, mouse and gamepad state,
 // and the events the system layer's pump passes on at the end of the previous frame) and the system layer
 // (live pointer, window size, full-screen scale); an input script, when set, replaces every device.
@@ -32,8 +33,9 @@ void QXInputReset();
 /// every press seen since the last update (or only the input script, when one is set).
 void QXInputUpdate();
 /// Reads one window-system event as it arrives (the system layer's pump passes each one here before the
-/// window procedure): remembers a key, mouse button or gamepad press for the next snapshot; opens and
-/// closes gamepads as they are plugged in and pulled out. Other events are ignored.
+/// window procedure): latches a key's, mouse button's or gamepad control's press or release and the
+/// window's loss of the focus for the snapshots; opens and closes gamepads as they are plugged in and
+/// pulled out. Other events are ignored.
 void QXInputHandleEvent(const SDL_Event* event);
 /// Does nothing.
 void QXInputExit();
@@ -46,6 +48,10 @@ bool QXInputCheckPrev(std::uint8_t key);
 bool QXInputCheckTriggered(std::uint8_t key);
 /// Down in the previous snapshot and not now.
 bool QXInputCheckReleased(std::uint8_t key);
+
+/// The window lost the input focus between the previous snapshot and this one (never in a scripted run:
+/// the script is its only input).
+bool QXInputCheckFocusLost();
 
 /// Client pixels to design pixels: pixels / scale truncated toward zero, where a quotient that is a whole
 /// number but for the float rounding of the scale counts as that number ((960, 540) at 2.4 by 1.8 is

@@ -1,6 +1,7 @@
-// The live pointer position. SDL keeps the position its events last brought, and on X11 it refreshes its
-// desktop position only on raw device motion, which some servers never send (Xvfb, XTest input): a
-// pointer outside the window would keep an old position. On X11 the server is asked directly.
+// The live pointer position. Over the window SDL's own state is current: its motion events bring every
+// move. Outside it, SDL refreshes its desktop position on X11 only on raw device motion, which some
+// servers never send (Xvfb, XTest input), so a pointer outside the window would keep an old position:
+// there, and only there, the X server is asked (a round trip, across the network on a remote display).
 #include "engine/system/system.h"
 
 #include <SDL.h>
@@ -8,15 +9,9 @@
 
 namespace
 {
+// Elsewhere than over the window: the desktop position relative to the client area's corner.
 bool SdlPointerPosition(int* x, int* y)
 {
-    if (SDL_GetMouseFocus() == gQXWindowHandle)
-    {
-        // Over the window (or dragging out of it with a button held): the events' position.
-        SDL_GetMouseState(x, y);
-        return true;
-    }
-    // Elsewhere: the desktop position relative to the client area's corner.
     int globalX = 0, globalY = 0, windowX = 0, windowY = 0;
     SDL_GetGlobalMouseState(&globalX, &globalY);
     SDL_GetWindowPosition(gQXWindowHandle, &windowX, &windowY);
@@ -30,6 +25,12 @@ bool QXSysGetPointerPosition(int* x, int* y)
 {
     if (!gQXWindowHandle)
         return false;
+    if (SDL_GetMouseFocus() == gQXWindowHandle)
+    {
+        // Over the window (or dragging out of it with a button held): the events' position.
+        SDL_GetMouseState(x, y);
+        return true;
+    }
 #if defined(QX_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);

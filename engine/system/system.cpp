@@ -1,6 +1,7 @@
 #include "engine/system/system.h"
 
 #include "engine/graphics/graphics.h"
+#include "engine/system/desktop.h"
 #include "engine/system/frame_rate.h"
 #include "engine/system/frame_stats.h"
 #include "engine/system/gamepad.h"
@@ -10,7 +11,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 #include <unistd.h>
 
 void* gQXInstance = nullptr;
@@ -27,8 +30,12 @@ const double kVersion = 3.04;
 
 QXSysWindowProcedure sProcedure = QXSysWindowProc;
 bool sSubsystemsUp = false;
+bool sNoDisplay = false;
 bool sGamepadsUp = false;
 bool sFullScreen = false;
+// Full screen is the window manager's own state when one runs (asked on entering full screen); on a bare
+// X server, which would leave the window small, the window itself is resized over the display.
+bool sThroughWindowManager = false;
 // Where the window's client area was before full screen, to go back there.
 int sWindowedX = 0, sWindowedY = 0;
 
@@ -40,6 +47,74 @@ QXSysRect DisplayBounds()
     if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0)
         bounds = SDL_Rect{};
     return {bounds.x, bounds.y, bounds.w, bounds.h};
+}
+
+// Borderless over the display's bounds, not on top: the task switcher must be able to bring another
+// program in front. No video-mode change, so a crash never leaves the desktop at another resolution.
+void CoverDisplay(const QXSysRect& place)
+{
+    SDL_SetWindowBordered(gQXWindowHandle, SDL_FALSE);
+    SDL_SetWindowSize(gQXWindowHandle, place.width, place.height);
+    SDL_SetWindowPosition(gQXWindowHandle, place.x, place.y);
+}
+
+// The scale factors from the size the window has now: a window manager may give full screen another
+// size than asked for, and says so in a size event.
+void SyncScale()
+{
+    if (!sFullScreen)
+    {
+        gQXScaleX = gQXScaleY = 1.0f;
+        return;
+    }
+    int width = 0, height = 0;
+    SDL_GetWindowSize(gQXWindowHandle, &width, &height);
+    if (width <= 0 || height <= 0)
+        return;
+    gQXScaleX = static_cast<float>(width) / static_cast<float>(QXGetWindowWidth());
+    gQXScaleY = static_cast<float>(height) / static_cast<float>(QXGetWindowHeight());
+}
+
+// libwayland fails, with a console line of its own, when it has no socket to look for.
+bool WaylandReachable()
+{
+    const char* socket = SDL_getenv("WAYLAND_SOCKET");
+    const char* display = SDL_getenv("WAYLAND_DISPLAY");
+    const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    return (socket && *socket) || (display && display[0] == '/') || (runtime && *runtime);
+}
+
+// The video drivers to try, in SDL's order: those SDL_VIDEODRIVER names, else every one that shows a
+// window (without a display SDL would fall back to its offscreen driver, and the game would run unseen
+// and never end); Wayland only when it can be reached. False when none is left.
+bool ChooseVideoDrivers()
+{
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    std::string drivers;
+    auto add = [&drivers](const std::string& name)
+    {
+        if (name.empty() || (name == "wayland" && !WaylandReachable()))
+            return;
+        drivers += (drivers.empty() ? "" : ",") + name;
+    };
+    if (asked && *asked)
+    {
+        std::string list = asked;
+        for (std::size_t start = 0, end = 0; start <= list.size(); start = end + 1)
+        {
+            end = std::min(list.find(',', start), list.size());
+            add(list.substr(start, end - start));
+        }
+    }
+    else
+        for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+        {
+            const std::string name = SDL_GetVideoDriver(i);
+            if (name != "offscreen" && name != "dummy" && name != "evdev")
+                add(name);
+        }
+    return !drivers.empty() &&
+           SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
 }
 
 void SetConsoleTitle()
@@ -64,11 +139,9 @@ int QXSysInit(void* instance, int show, int width, int height, int console, unsi
     std::fflush(stdout);
 
     sProcedure = procedure ? procedure : QXSysWindowProc;
-    if (SDL_InitSubSystem(kSubsystems) != 0)
-    {
-        std::fprintf(stderr, "Quorvix: no window system: %s\n", SDL_GetError());
-        return 0;
-    }
+    sNoDisplay = !ChooseVideoDrivers() || SDL_InitSubSystem(kSubsystems) != 0;
+    if (sNoDisplay)
+        return 0; // the caller tells the player, with QXSysDisplayName
     sSubsystemsUp = true;
 
     const QXSysRect place = QXSysPlaceWindow(DisplayBounds(), width, height, false);
@@ -81,7 +154,7 @@ int QXSysInit(void* instance, int show, int width, int height, int console, unsi
         return 0;
     }
     gQXScaleX = gQXScaleY = 1.0f;
-    sFullScreen = false;
+    sFullScreen = sThroughWindowManager = false;
     if (show)
         SDL_ShowWindow(gQXWindowHandle);
     gQXWindowExists = 1;
@@ -126,6 +199,9 @@ void QXSysUpdate()
     SDL_Event event;
     while (SDL_PollEvent(&event))
     {
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+            gQXWindowHandle)
+            SyncScale();
         QXInputHandleEvent(&event);
         sProcedure(&event);
     }
@@ -167,6 +243,23 @@ void QXSysShowFault(const char* title, const char* text)
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, nullptr);
 }
 
+bool QXSysNoDisplay()
+{
+    return sNoDisplay;
+}
+
+std::string QXSysDisplayName()
+{
+    // The drivers asked for are all that was tried.
+    if (const char* drivers = SDL_getenv("SDL_VIDEODRIVER"); drivers && *drivers)
+        return std::string("SDL_VIDEODRIVER=") + drivers;
+    std::string name;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* value = SDL_getenv(variable); value && *value)
+            name += (name.empty() ? "" : ", ") + std::string(variable) + "=" + value;
+    return name;
+}
+
 int QXSysDoesWindowExist()
 {
     return gQXWindowExists;
@@ -176,41 +269,42 @@ void QXToggleFullScreen(bool fullScreen)
 {
     if (!gQXWindowHandle)
         return;
-    const QXSysRect display = DisplayBounds();
     const int width = QXGetWindowWidth();
     const int height = QXGetWindowHeight();
     if (fullScreen)
     {
         if (!sFullScreen)
+        {
             SDL_GetWindowPosition(gQXWindowHandle, &sWindowedX, &sWindowedY);
-        const QXSysRect place = QXSysPlaceWindow(display, width, height, true);
-        gQXScaleX = static_cast<float>(place.width) / static_cast<float>(width);
-        gQXScaleY = static_cast<float>(place.height) / static_cast<float>(height);
-        // Borderless and on top over the display's bounds: no video-mode change, and the X window really
-        // covers the screen (a desktop full-screen flag alone does not resize it without a window manager).
-        SDL_SetWindowBordered(gQXWindowHandle, SDL_FALSE);
-        SDL_SetWindowAlwaysOnTop(gQXWindowHandle, SDL_TRUE);
-        SDL_SetWindowSize(gQXWindowHandle, place.width, place.height);
-        SDL_SetWindowPosition(gQXWindowHandle, place.x, place.y);
+            sThroughWindowManager = QXSysWindowManagerRunning(gQXWindowHandle);
+        }
+        if (sThroughWindowManager)
+            SDL_SetWindowFullscreen(gQXWindowHandle, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        else
+            CoverDisplay(QXSysPlaceWindow(DisplayBounds(), width, height, true));
         sFullScreen = true;
     }
     else
     {
-        gQXScaleX = gQXScaleY = 1.0f;
-        QXSysRect place = QXSysPlaceWindow(display, width, height, false);
-        if (sFullScreen)
+        if (sFullScreen && sThroughWindowManager)
+            // The window manager puts the window back where it was before full screen, frame and all.
+            SDL_SetWindowFullscreen(gQXWindowHandle, 0);
+        else
         {
-            place.x = sWindowedX;
-            place.y = sWindowedY;
+            QXSysRect place = QXSysPlaceWindow(DisplayBounds(), width, height, false);
+            if (sFullScreen)
+            {
+                place.x = sWindowedX;
+                place.y = sWindowedY;
+            }
+            SDL_SetWindowBordered(gQXWindowHandle, SDL_TRUE);
+            SDL_SetWindowSize(gQXWindowHandle, width, height);
+            SDL_SetWindowPosition(gQXWindowHandle, place.x, place.y);
         }
-        // A window in front of every other one belongs to full screen only.
-        SDL_SetWindowAlwaysOnTop(gQXWindowHandle, SDL_FALSE);
-        SDL_SetWindowBordered(gQXWindowHandle, SDL_TRUE);
-        SDL_SetWindowSize(gQXWindowHandle, width, height);
-        SDL_SetWindowPosition(gQXWindowHandle, place.x, place.y);
         SDL_ShowWindow(gQXWindowHandle);
         sFullScreen = false;
     }
+    SyncScale();
 }
 
 QXSysRect QXSysPlaceWindow(const QXSysRect& display, int designWidth, int designHeight, bool fullScreen)

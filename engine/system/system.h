@@ -5,6 +5,8 @@
 // (engine/graphics/graphics.h), the frame-rate controller and the input module.
 #pragma once
 
+#include <string>
+
 struct SDL_Window;
 union SDL_Event;
 
@@ -58,13 +60,25 @@ void QXSysSetWindowTitle(const char* title);
 /// Needs no window and no QXSysInit.
 void QXSysShowFault(const char* title, const char* text);
 
+/// True after a QXSysInit that returned 0 because no display could be opened (nothing is printed then;
+/// the caller tells the player, naming QXSysDisplayName). Only the drivers that show a window are tried
+/// unless SDL_VIDEODRIVER names one (such as offscreen or dummy).
+bool QXSysNoDisplay();
+
+/// The display the window system is pointed at, for messages: "SDL_VIDEODRIVER=..." when drivers are
+/// named, else the DISPLAY and WAYLAND_DISPLAY set ("DISPLAY=:1, WAYLAND_DISPLAY=wayland-0"); empty
+/// when none is. Needs no QXSysInit.
+std::string QXSysDisplayName();
+
 /// Returns gQXWindowExists: 0 once the window has been closed.
 int QXSysDoesWindowExist();
 
-/// Switches between full screen and the window, and sets gQXScaleX / gQXScaleY to match. Full screen:
-/// borderless and on top, covering the display the window is on (its origin and size; the scale is that
-/// display's size over the design size). Windowed: bordered, not on top, the design size, back where it
-/// was before full screen (centred on its display when it was not full screen).
+/// Switches between full screen and the window, and sets gQXScaleX / gQXScaleY to match. Full screen
+/// covers the display the window is on: with a window manager running, through its own full-screen state
+/// (SDL's desktop full screen); on a bare X server, borderless over that display's bounds. Never on top
+/// of other programs. The scale is the size the window got over the design size, and follows the size
+/// events a window manager sends later. Windowed: bordered, the design size, back where it was before full
+/// screen (centred on its display when it was not full screen).
 void QXToggleFullScreen(bool fullScreen);
 
 /// A rectangle in desktop pixels (a display's bounds, a window's client area).
@@ -77,8 +91,9 @@ struct QXSysRect
 /// area centred on it (integer halves, as at start-up).
 QXSysRect QXSysPlaceWindow(const QXSysRect& display, int designWidth, int designHeight, bool fullScreen);
 
-/// Live pointer position in client pixels of the window (top-left origin; may lie outside it), read from
-/// the window system now, not left by the last events. False, with *x and *y untouched, when there is no
+/// Live pointer position in client pixels of the window (top-left origin; may lie outside it): over the
+/// window SDL's own state, which its motion events keep current; outside it asked of the window system
+/// now, since no event brings it. False, with *x and *y untouched, when there is no
 /// window or the pointer cannot be located.
 bool QXSysGetPointerPosition(int* x, int* y);
 

@@ -177,6 +177,9 @@ void LevelOne::HandleInput()
 {
     if (QXInputCheckTriggered(kKeyEscape))
         m_paused = !m_paused;
+    // A player who switched to another program comes back to the pause menu, not to a lost life.
+    if (QXInputCheckFocusLost())
+        m_paused = true;
     if (m_paused || GetStairs()->m_reached)
     {
         PauseMenuInput();

@@ -9,7 +9,7 @@ QX_PACKAGES=(
     libsdl2-dev libx11-dev libglew-dev libpng-dev libvorbis-dev
     libfreetype-dev libfontconfig-dev fonts-dejavu-core
     libgtest-dev libbenchmark-dev
-    xvfb xauth xdotool x11-utils libgl1-mesa-dri sox python3
+    xvfb xauth xdotool x11-utils openbox libgl1-mesa-dri sox python3
     desktop-file-utils libglib2.0-bin
     dpkg-dev appstream groff-base
 )

@@ -46,3 +46,42 @@ qx_script_menu_to_play() {
 @48 up LBUTTON
 SCRIPT
 }
+
+# ---- Real-window checks: the game runs in the background as $pid, writing its trace to $trace ----
+last() { tail -n 1 "$trace" 2>/dev/null || true; }
+frame() { last | sed -n 's/^frame=\([0-9]*\) .*/\1/p'; }
+# Waits (up to 30 seconds) until the newest trace line matches the pattern.
+wait_for() {
+    local i
+    for i in $(seq 1 600); do
+        last | grep -q -- "$1" && return 0
+        kill -0 "$pid" 2>/dev/null || qx_fail "the game ended while waiting for '$1'"
+        sleep 0.05
+    done
+    qx_fail "timed out waiting for '$1'; last line: $(last)"
+}
+# Waits until frame n has run: a count, not a line to be caught (on a loaded machine a poll may miss
+# every line of a stretch of frames).
+wait_frame() {
+    until [ "$(frame)" -ge "$1" ] 2>/dev/null; do
+        kill -0 "$pid" 2>/dev/null || qx_fail "the game ended before frame $1"
+        sleep 0.02
+    done
+}
+# Waits until n more frames have run, so the game has seen the pointer where it now is.
+wait_frames() {
+    local start
+    start=$(frame)
+    start=${start:-0}
+    while [ "$(frame)" -lt $((start + $1)) ]; do
+        kill -0 "$pid" 2>/dev/null || qx_fail "the game ended early"
+        sleep 0.02
+    done
+}
+# Design pixel (x, y) of the full-screen window is screen pixel (2.4 x, 1.8 y).
+click_at() {
+    xdotool mousemove "$1" "$2"
+    wait_frames 4
+    xdotool click 1
+    wait_frames 4
+}

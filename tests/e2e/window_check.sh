@@ -30,35 +30,6 @@ SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} QX_TRACE=$trace QX_CAPTURE_DIR=$work Q
     "$game" >"$work/out" 2>&1 &
 pid=$!
 
-last() { tail -n 1 "$trace" 2>/dev/null || true; }
-frame() { last | sed -n 's/^frame=\([0-9]*\) .*/\1/p'; }
-# Waits (up to 30 seconds) until the newest trace line matches the pattern.
-wait_for() {
-    local i
-    for i in $(seq 1 600); do
-        last | grep -q -- "$1" && return 0
-        kill -0 "$pid" 2>/dev/null || qx_fail "the game ended while waiting for '$1'"
-        sleep 0.05
-    done
-    qx_fail "timed out waiting for '$1'; last line: $(last)"
-}
-# Waits until n more frames have run, so the game has seen the pointer where it now is.
-wait_frames() {
-    local start
-    start=$(frame)
-    start=${start:-0}
-    while [ "$(frame)" -lt $((start + $1)) ]; do
-        kill -0 "$pid" 2>/dev/null || qx_fail "the game ended early"
-        sleep 0.02
-    done
-}
-# Design pixel (x, y) of the full-screen window is screen pixel (2.4 x, 1.8 y).
-click_at() {
-    xdotool mousemove "$1" "$2"
-    wait_frames 4
-    xdotool click 1
-    wait_frames 4
-}
 press_key() {
     xdotool key "$1"
 }
@@ -66,10 +37,7 @@ window_size() { xdotool getwindowgeometry "$(xdotool search --name '^Gloamfell$'
 
 # Splash: let frame 60 (logo half faded in) be saved, then skip it. Waited for as a count, not a line
 # to be caught: on a loaded machine a poll may miss every frame from 70 to 79.
-until [ "$(frame)" -ge 70 ] 2>/dev/null; do
-    kill -0 "$pid" 2>/dev/null || qx_fail "the game ended before the splash was skipped"
-    sleep 0.02
-done
+wait_frame 70
 xdotool mousemove 100 100 click 1
 wait_for " fade=2 "
 

@@ -9,6 +9,7 @@
 #include <SDL_syswm.h>
 
 #include <cstdio>
+#include <cstring>
 
 std::string QXTestShell(const std::string& command)
 {
@@ -34,14 +35,24 @@ unsigned long QXTestXWindowId()
 
 QXTestGeometry QXTestXGeometry()
 {
+    // xwininfo's absolute corner is the client area's place on the root; xdotool's position counts a
+    // window manager's frame in twice.
     QXTestGeometry g;
-    std::string out = QXTestShell("xdotool getwindowgeometry " + std::to_string(QXTestXWindowId()));
-    std::size_t p = out.find("Position: ");
-    std::size_t s = out.find("Geometry: ");
-    if (p != std::string::npos)
-        std::sscanf(out.c_str() + p, "Position: %d,%d", &g.x, &g.y);
-    if (s != std::string::npos)
-        std::sscanf(out.c_str() + s, "Geometry: %dx%d", &g.width, &g.height);
+    std::string out = QXTestShell("xwininfo -id " + std::to_string(QXTestXWindowId()));
+    struct Field
+    {
+        const char* label;
+        int* value;
+    } fields[] = {{"Absolute upper-left X:", &g.x},
+                  {"Absolute upper-left Y:", &g.y},
+                  {"Width:", &g.width},
+                  {"Height:", &g.height}};
+    for (const Field& f : fields)
+    {
+        std::size_t at = out.find(f.label);
+        if (at != std::string::npos)
+            std::sscanf(out.c_str() + at + std::strlen(f.label), "%d", f.value);
+    }
     return g;
 }
 

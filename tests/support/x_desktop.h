@@ -1,7 +1,12 @@
-// The X desktop around the test window, read from the X server itself through xdotool (not from SDL's
+// The X desktop around the test window, read from the X server itself through xwininfo (not from SDL's
 // own idea of the window), for tests that check placement or drive real pointer and key events.
-// Depends on the system layer's window, GoogleTest and the xdotool program.
+// Depends on the system layer's window, GoogleTest and the xwininfo and xdotool programs.
 #pragma once
+
+#include "engine/system/input.h"
+#include "engine/system/system.h"
+
+#include <SDL.h>
 
 #include <string>
 
@@ -24,3 +29,18 @@ void QXTestPumpEvents();
 
 /// Expects the X server's client area and the GL drawable at (x, y), width by height screen pixels.
 void QXTestExpectClientArea(int x, int y, int width, int height);
+
+/// Polls the devices (event pump, then a snapshot) until done() holds; false when it never did within
+/// about three seconds (the X server and a window manager answer in their own time).
+template <typename F> bool QXTestPollUntil(F done)
+{
+    for (int i = 0; i < 300; ++i)
+    {
+        QXSysUpdate();
+        QXInputUpdate();
+        if (done())
+            return true;
+        SDL_Delay(10);
+    }
+    return false;
+}

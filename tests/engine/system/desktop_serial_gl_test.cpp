@@ -10,25 +10,12 @@
 
 #include <GL/glew.h>
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <string>
 
 namespace
 {
-// Polls the devices until done() holds; false when it never did within about two seconds.
-template <typename F> bool PollUntil(F done)
-{
-    for (int i = 0; i < 200; ++i)
-    {
-        QXSysUpdate();
-        QXInputUpdate();
-        if (done())
-            return true;
-        SDL_Delay(10);
-    }
-    return false;
-}
-
 TEST(DesktopGlTest, FullScreenCoversTheScreenAndWindowedComesBack)
 {
     for (int round = 0; round < 2; ++round) // twice in a row is the same as once
@@ -41,7 +28,8 @@ TEST(DesktopGlTest, FullScreenCoversTheScreenAndWindowedComesBack)
         QXTestExpectClientArea(0, 0, 1920, 1080);
     }
     EXPECT_TRUE(SDL_GetWindowFlags(gQXWindowHandle) & SDL_WINDOW_BORDERLESS);
-    EXPECT_TRUE(SDL_GetWindowFlags(gQXWindowHandle) & SDL_WINDOW_ALWAYS_ON_TOP);
+    // Not on top: a program switched to must be able to come in front of the game.
+    EXPECT_FALSE(SDL_GetWindowFlags(gQXWindowHandle) & SDL_WINDOW_ALWAYS_ON_TOP);
 
     // The drawable really is the whole screen: a clear reaches its far corner.
     glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
@@ -53,7 +41,7 @@ TEST(DesktopGlTest, FullScreenCoversTheScreenAndWindowedComesBack)
 
     // The centre of the screen is the centre of the design-size window.
     QXTestShell("xdotool mousemove 960 540");
-    EXPECT_TRUE(PollUntil([] { return gQXCursorX == 960 && gQXCursorY == 540; }));
+    EXPECT_TRUE(QXTestPollUntil([] { return gQXCursorX == 960 && gQXCursorY == 540; }));
     int x = 0, y = 0;
     QXInputGetCursorPosition(&x, &y);
     EXPECT_EQ(x, 400);
@@ -99,15 +87,39 @@ TEST(DesktopGlTest, CursorFollowsThePointerOutsideTheWindow)
     {
         SCOPED_TRACE(c.screenX);
         QXTestShell("xdotool mousemove " + std::to_string(c.screenX) + " " + std::to_string(c.screenY));
-        EXPECT_TRUE(PollUntil([&] { return gQXCursorX == c.clientX && gQXCursorY == c.clientY; }))
+        EXPECT_TRUE(QXTestPollUntil([&] { return gQXCursorX == c.clientX && gQXCursorY == c.clientY; }))
             << gQXCursorX << "," << gQXCursorY;
     }
+}
+
+TEST(DesktopGlTest, ThePointerIsAskedOfTheServerOnlyOutsideTheWindow)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(gQXWindowHandle, &info));
+    ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
+    // Requests the snapshot sends to the X server (each one a round trip for the pointer).
+    auto requests = [&]
+    {
+        const unsigned long before = XNextRequest(info.info.x11.display);
+        QXInputUpdate();
+        return XNextRequest(info.info.x11.display) - before;
+    };
+    QXInputReset();
+    QXTestShell("xdotool mousemove 700 300"); // client pixel (140, 60) of the window at (560, 240)
+    ASSERT_TRUE(QXTestPollUntil([] { return gQXCursorX == 140 && gQXCursorY == 60; }));
+    EXPECT_EQ(requests(), 0u) << "inside the window";
+    EXPECT_EQ(gQXCursorX, 140);
+    QXTestShell("xdotool mousemove 100 100");
+    ASSERT_TRUE(QXTestPollUntil([] { return gQXCursorX == -460 && gQXCursorY == -140; }));
+    EXPECT_GE(requests(), 1u) << "outside the window";
+    EXPECT_EQ(gQXCursorX, -460);
 }
 
 TEST(DesktopGlTest, InstantClicksAndKeyTapsAreSeenOnce)
 {
     QXTestShell("xdotool mousemove 960 540");
-    ASSERT_TRUE(PollUntil([] { return gQXCursorX == 400 && gQXCursorY == 300; }));
+    ASSERT_TRUE(QXTestPollUntil([] { return gQXCursorX == 400 && gQXCursorY == 300; }));
     struct Case
     {
         const char* command;
@@ -131,11 +143,41 @@ TEST(DesktopGlTest, InstantClicksAndKeyTapsAreSeenOnce)
     }
 }
 
+TEST(DesktopGlTest, DoubleTapsWithinOneFrameCountTwice)
+{
+    QXTestShell("xdotool mousemove 960 540");
+    ASSERT_TRUE(QXTestPollUntil([] { return gQXCursorX == 400 && gQXCursorY == 300; }));
+    struct Case
+    {
+        const char* command;
+        std::uint8_t code;
+    } cases[] = {{"key q q", 0x51}, {"key e e", 0x45}, {"click --repeat 2 --delay 1 1", 0x01}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.command);
+        for (int round = 0; round < 5; ++round)
+        {
+            // Both taps are at the server before the next pump.
+            QXTestShell(std::string("xdotool ") + c.command + " sleep 0.05");
+            int presses = 0, releases = 0;
+            for (int i = 0; i < 8; ++i)
+            {
+                QXSysUpdate();
+                QXInputUpdate();
+                presses += QXInputCheckTriggered(c.code);
+                releases += QXInputCheckReleased(c.code);
+            }
+            EXPECT_EQ(presses, 2) << "round " << round;
+            EXPECT_EQ(releases, 2) << "round " << round;
+        }
+    }
+}
+
 TEST(DesktopGlTest, DevicesReachTheSnapshotsByVirtualKeyCode)
 {
     QXInputReset();
     QXTestShell("xdotool mousemove 683 285"); // client pixel (123, 45) of the window at (560, 240)
-    ASSERT_TRUE(PollUntil([] { return gQXCursorX == 123 && gQXCursorY == 45; }))
+    ASSERT_TRUE(QXTestPollUntil([] { return gQXCursorX == 123 && gQXCursorY == 45; }))
         << gQXCursorX << "," << gQXCursorY;
 
     struct Case
@@ -153,9 +195,9 @@ TEST(DesktopGlTest, DevicesReachTheSnapshotsByVirtualKeyCode)
     {
         SCOPED_TRACE(c.down);
         QXTestShell(std::string("xdotool ") + c.down);
-        EXPECT_TRUE(PollUntil([&] { return QXInputCheckCurr(c.code); }));
+        EXPECT_TRUE(QXTestPollUntil([&] { return QXInputCheckCurr(c.code); }));
         QXTestShell(std::string("xdotool ") + c.up);
-        EXPECT_TRUE(PollUntil([&] { return !QXInputCheckCurr(c.code); }));
+        EXPECT_TRUE(QXTestPollUntil([&] { return !QXInputCheckCurr(c.code); }));
         EXPECT_TRUE(QXInputCheckReleased(c.code));
     }
 }

@@ -1,6 +1,7 @@
 // Gamepads through SDL's virtual joystick (no window, no device): plugged in and out while the snapshots
 // run, every button and stick read as the key it stands for, the dead zone, a press let go within one
 // frame, and the right stick moving the cursor.
+#include "engine/system/frame_rate.h"
 #include "engine/system/gamepad.h"
 #include "engine/system/input.h"
 #include "engine/system/system.h"
@@ -21,26 +22,37 @@ class GamepadTest : public ::testing::Test
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
         QXInputUseScript(nullptr);
         QXInputReset();
-        Plug();
+        SetFrameRate(60);
+        index_ = Plug(&stick_);
     }
     void TearDown() override
     {
         QXGamepadCloseAll();
+        QXFrameRateControllerSetFixedFrameTime(false);
         if (index_ >= 0)
             SDL_JoystickDetachVirtual(index_);
         SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
     }
 
-    // A pad with the standard layout: virtual button n is SDL's button n, virtual axis n its axis n.
-    void Plug()
+    // Every frame measures 1 / rate seconds, as a game held at that rate does.
+    static void SetFrameRate(unsigned int rate)
     {
-        index_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                           SDL_CONTROLLER_BUTTON_MAX, 0);
-        ASSERT_GE(index_, 0) << SDL_GetError();
-        stick_ = SDL_JoystickOpen(index_); // our own handle, to set the virtual state
-        ASSERT_NE(stick_, nullptr);
+        QXFrameRateControllerInit(rate);
+        QXFrameRateControllerSetFixedFrameTime(true);
+    }
+    // A pad with the standard layout: virtual button n is SDL's button n, virtual axis n its axis n.
+    // Returns its device index; *stick is our own handle, to set the virtual state.
+    int Plug(SDL_Joystick** stick)
+    {
+        const int pads = QXGamepadCount();
+        const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                    SDL_CONTROLLER_BUTTON_MAX, 0);
+        EXPECT_GE(index, 0) << SDL_GetError();
+        *stick = SDL_JoystickOpen(index);
+        EXPECT_NE(*stick, nullptr);
         NextFrame();
-        ASSERT_EQ(QXGamepadCount(), 1);
+        EXPECT_EQ(QXGamepadCount(), pads + 1);
+        return index;
     }
     void Unplug()
     {
@@ -55,9 +67,9 @@ class GamepadTest : public ::testing::Test
         SDL_JoystickUpdate(); // SDL reads a pad at its own pace; the change is queued as an event now
     }
     // Raw stick or trigger value; a trigger's raw range -32768..32767 is 0..32767 travel.
-    void Axis(SDL_GameControllerAxis a, int value)
+    void Axis(SDL_GameControllerAxis a, int value, SDL_Joystick* stick = nullptr)
     {
-        SDL_JoystickSetVirtualAxis(stick_, a, static_cast<Sint16>(value));
+        SDL_JoystickSetVirtualAxis(stick ? stick : stick_, a, static_cast<Sint16>(value));
         SDL_JoystickUpdate();
     }
     static void NextFrame()
@@ -155,7 +167,7 @@ TEST_F(GamepadTest, PluggedOutAndInAgainWhileRunning)
     Unplug();
     EXPECT_EQ(QXGamepadCount(), 0);
     EXPECT_TRUE(QXInputCheckReleased(0x1B));
-    Plug();
+    index_ = Plug(&stick_);
     Axis(SDL_CONTROLLER_AXIS_LEFTX, -32768);
     NextFrame();
     EXPECT_EQ(Down(), Keys{'A'});
@@ -176,7 +188,8 @@ TEST_F(GamepadTest, RightStickMovesTheCursorBeyondTheDeadZone)
     Axis(SDL_CONTROLLER_AXIS_RIGHTX, 32767);
     Axis(SDL_CONTROLLER_AXIS_RIGHTY, 0);
     NextFrame();
-    EXPECT_EQ(gQXCursorX - x0, static_cast<int>(kQXGamepadCursorSpeed * 2.0f));
+    const float perFrame = kQXGamepadCursorSpeed / 60.0f;
+    EXPECT_EQ(gQXCursorX - x0, static_cast<int>(perFrame * 2.0f));
     EXPECT_EQ(gQXCursorDeltaX, gQXCursorX - x0);
     EXPECT_EQ(gQXCursorY, y0);
 
@@ -187,7 +200,61 @@ TEST_F(GamepadTest, RightStickMovesTheCursorBeyondTheDeadZone)
     for (int i = 0; i < 20; ++i)
         NextFrame();
     const float push = 0.5f; // halfway from the dead zone to the end
-    EXPECT_NEAR(y1 - gQXCursorY, 20 * push * push * kQXGamepadCursorSpeed, 1.0f);
+    EXPECT_NEAR(y1 - gQXCursorY, 20 * push * push * perFrame, 1.0f);
     gQXScaleX = 1.0f;
+}
+
+TEST_F(GamepadTest, CursorSpeedIsPerSecondWhateverTheFrameRate)
+{
+    for (unsigned int rate : {30u, 60u, 120u, 144u})
+    {
+        SCOPED_TRACE(rate);
+        SetFrameRate(rate);
+        Axis(SDL_CONTROLLER_AXIS_RIGHTX, 0);
+        NextFrame();
+        const int x0 = gQXCursorX;
+        Axis(SDL_CONTROLLER_AXIS_RIGHTX, 32767);
+        for (unsigned int i = 0; i < rate; ++i) // one second of frames
+            NextFrame();
+        EXPECT_NEAR(gQXCursorX - x0, kQXGamepadCursorSpeed, 1.0f);
+    }
+    // A stalled frame moves the cursor no further than the longest step.
+    EXPECT_FLOAT_EQ(kQXGamepadCursorSpeed * kQXGamepadLongestStep, 72.0f);
+    float dx = 0.0f, dy = 0.0f;
+    QXGamepadCursorMotion(3.0, &dx, &dy);
+    EXPECT_FLOAT_EQ(dx, 72.0f);
+    EXPECT_FLOAT_EQ(dy, 0.0f);
+}
+
+TEST_F(GamepadTest, TwoPadsPointAsTheStrongerOnEachAxis)
+{
+    SDL_Joystick* second = nullptr;
+    const int secondIndex = Plug(&second);
+    struct Case
+    {
+        const char* name;
+        int firstX, firstY, secondX, secondY;
+        float dx, dy; // design pixels over one 60th of a second
+    } cases[] = {
+        {"both full right: not twice as fast", 32767, 0, 32767, 0, 12.0f, 0.0f},
+        {"full right against half left", 32767, 0, -(kQXGamepadDeadZone + 32767) / 2, 0, 12.0f, 0.0f},
+        {"half left against a resting stick", -(kQXGamepadDeadZone + 32767) / 2, 0, 100, 100, -3.0f, 0.0f},
+        {"one pad across, the other down", 32767, 0, 0, 32767, 12.0f, 12.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Axis(SDL_CONTROLLER_AXIS_RIGHTX, c.firstX);
+        Axis(SDL_CONTROLLER_AXIS_RIGHTY, c.firstY);
+        Axis(SDL_CONTROLLER_AXIS_RIGHTX, c.secondX, second);
+        Axis(SDL_CONTROLLER_AXIS_RIGHTY, c.secondY, second);
+        NextFrame();
+        float dx = 0.0f, dy = 0.0f;
+        QXGamepadCursorMotion(1.0 / 60.0, &dx, &dy);
+        EXPECT_NEAR(dx, c.dx, 0.01f);
+        EXPECT_NEAR(dy, c.dy, 0.01f);
+    }
+    SDL_JoystickClose(second);
+    SDL_JoystickDetachVirtual(secondIndex);
 }
 } // namespace

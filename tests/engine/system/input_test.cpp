@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -212,6 +215,115 @@ TEST_F(InputEventsTest, TapInOnePumpIsJustPressedThenJustReleased)
         NextFrame();
         EXPECT_FALSE(QXInputCheckPrev(t.code) || QXInputCheckCurr(t.code));
     }
+}
+
+TEST_F(InputEventsTest, PressesAndReleasesWithinOneFrameAreTakenInOrder)
+{
+    auto key = [](Uint32 type, SDL_Scancode sc) { return [=] { PushKey(type, sc); }; };
+    auto repeat = []
+    {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.repeat = 1;
+        e.key.keysym.scancode = SDL_SCANCODE_Q;
+        SDL_PushEvent(&e);
+    };
+    auto click = [](Uint32 type) { return [=] { PushButton(type, SDL_BUTTON_LEFT); }; };
+    const auto qDown = key(SDL_KEYDOWN, SDL_SCANCODE_Q), qUp = key(SDL_KEYUP, SDL_SCANCODE_Q);
+    struct Case
+    {
+        const char* name;
+        std::uint8_t code;
+        std::vector<std::function<void()>> before; // pumped in an earlier frame
+        std::vector<std::function<void()>> events; // all in one pump
+        const char* snapshots; // the code in the following snapshots (d down, u up) until the live state,
+                               // which pushed events leave up, takes over
+    } cases[] = {
+        {"double tap", 0x51, {}, {qDown, qUp, qDown, qUp}, "duduu"},
+        {"triple tap", 0x51, {}, {qDown, qUp, qDown, qUp, qDown, qUp}, "dududuu"},
+        {"double click",
+         0x01,
+         {},
+         {click(SDL_MOUSEBUTTONDOWN), click(SDL_MOUSEBUTTONUP), click(SDL_MOUSEBUTTONDOWN),
+          click(SDL_MOUSEBUTTONUP)},
+         "duduu"},
+        {"held key let go and pressed again", 0x51, {qDown}, {qUp, qDown}, "ud"},
+        {"tap with a repeat between", 0x51, {}, {qDown, repeat, repeat, qUp}, "duu"},
+        {"both Enter keys, let go in turn",
+         0x0D,
+         {},
+         {key(SDL_KEYDOWN, SDL_SCANCODE_RETURN), key(SDL_KEYDOWN, SDL_SCANCODE_KP_ENTER),
+          key(SDL_KEYUP, SDL_SCANCODE_RETURN), key(SDL_KEYUP, SDL_SCANCODE_KP_ENTER)},
+         "duu"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        QXInputReset();
+        for (const auto& e : c.before)
+            e();
+        NextFrame();
+        for (const auto& e : c.events)
+            e();
+        std::string seen;
+        for (const char* s = c.snapshots; *s; ++s)
+        {
+            NextFrame();
+            seen += QXInputCheckCurr(c.code) ? 'd' : 'u';
+        }
+        EXPECT_EQ(seen, c.snapshots);
+    }
+}
+
+TEST_F(InputEventsTest, ABurstBeyondTheLatchFoldsAwayAndEndsUp)
+{
+    NextFrame();
+    for (int i = 0; i < 20; ++i)
+    {
+        PushKey(SDL_KEYDOWN, SDL_SCANCODE_E);
+        PushKey(SDL_KEYUP, SDL_SCANCODE_E);
+    }
+    int presses = 0, releases = 0;
+    for (int i = 0; i < 50; ++i)
+    {
+        NextFrame();
+        presses += QXInputCheckTriggered('E');
+        releases += QXInputCheckReleased('E');
+    }
+    EXPECT_EQ(presses, 8);
+    EXPECT_EQ(releases, 8);
+    EXPECT_FALSE(QXInputCheckCurr('E'));
+}
+
+TEST_F(InputEventsTest, FocusLossIsSeenInOneSnapshotAndNeverInAScriptedRun)
+{
+    auto loseFocus = []
+    {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        SDL_PushEvent(&e);
+    };
+    NextFrame();
+    EXPECT_FALSE(QXInputCheckFocusLost());
+    loseFocus();
+    NextFrame();
+    EXPECT_TRUE(QXInputCheckFocusLost());
+    NextFrame();
+    EXPECT_FALSE(QXInputCheckFocusLost());
+
+    QXInputScript script;
+    int line = 0;
+    std::string fault;
+    ASSERT_TRUE(QXInputScriptParse("@0 down W\n", &script, &line, &fault)) << fault;
+    QXInputUseScript(&script);
+    loseFocus();
+    NextFrame();
+    EXPECT_FALSE(QXInputCheckFocusLost());
+    QXInputUseScript(nullptr);
+    NextFrame();
+    EXPECT_FALSE(QXInputCheckFocusLost()) << "a loss during the script is not kept for later";
 }
 
 TEST_F(InputEventsTest, ScriptedRunSeesOnlyItsScript)

@@ -15,6 +15,10 @@
 
 #include "engine/graphics/camera.h"
 #include "engine/system/frame_rate.h"
+#include "engine/system/input.h"
+#include "engine/system/system.h"
+
+#include <SDL.h>
 
 #include <vector>
 
@@ -110,6 +114,46 @@ TEST_F(PauseMenuTest, EscapeTwiceLeavesTheGameAsItWas)
     Frame();
     EXPECT_FALSE(m_level.m_paused);
     EXPECT_NE(Snapshot(), before) << "play goes on";
+}
+
+TEST_F(PauseMenuTest, LosingTheFocusOpensTheMenuAndKeepsItOpen)
+{
+    // The event handed to the input module as the pump would; the shared test server's own focus
+    // changes are not pumped, so they cannot interfere.
+    auto focus = [](Uint8 change)
+    {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = change;
+        e.window.windowID = SDL_GetWindowID(gQXWindowHandle);
+        QXInputHandleEvent(&e);
+    };
+    // The snapshot as the running game takes it.
+    auto deviceFrame = [this]
+    {
+        QXInputUpdate();
+        Frame();
+    };
+    RunUntilShown();
+    QXInputReset();
+    deviceFrame();
+    ASSERT_FALSE(m_level.m_paused);
+    const std::vector<double> before = Snapshot();
+    for (int round = 0; round < 2; ++round) // a second loss while paused leaves it open
+    {
+        SCOPED_TRACE(round);
+        focus(SDL_WINDOWEVENT_FOCUS_LOST);
+        deviceFrame();
+        EXPECT_TRUE(m_level.m_paused);
+        for (int i = 0; i < 10; ++i)
+            deviceFrame();
+        EXPECT_TRUE(m_level.m_paused);
+    }
+    EXPECT_EQ(Snapshot(), before) << "something moved while paused";
+    focus(SDL_WINDOWEVENT_FOCUS_GAINED);
+    deviceFrame();
+    EXPECT_TRUE(m_level.m_paused) << "coming back leaves the menu to the player";
+    QXInputReset();
 }
 
 TEST_F(PauseMenuTest, ItemsFollowTheCameraAndTheHoverIsStrict)
