@@ -70,11 +70,12 @@ TEST_F(FlashlightTest, FirstClickThenQAndEWalkTheLevelsOnlyWhileOn)
     EXPECT_STREQ(light.pTex_->name, "Data\\Sprites\\12345.png");
     EXPECT_STREQ(light.pTex2_->name, "Data\\Sprites\\BLACK.png");
 
+    // The first click lights the level-1 cone that the mask's first frame shows.
     Click(light);
     EXPECT_TRUE(light.on_);
     EXPECT_EQ(light.pCurrentTex_, light.pTex_);
-    EXPECT_EQ(light.coneAngle_, 122.0f);
-    EXPECT_EQ(light.Reach(), 190.0f);
+    EXPECT_EQ(light.coneAngle_, 97.2f);
+    EXPECT_EQ(light.Reach(), 271.0f);
     EXPECT_EQ(light.frame_, 0.0f);
 
     // Q at level 1 stays at 1 but applies its row.
@@ -170,7 +171,7 @@ TEST_F(FlashlightTest, BatteryDrainsByLevelWhileOn)
     }
 }
 
-TEST_F(FlashlightTest, LightTestReachAndAngleWithoutWrap)
+TEST_F(FlashlightTest, LightTestReachAndAngleWrapAt0And360)
 {
     Flashlight light;
     Marker player(0.0f, 0.0f);
@@ -188,19 +189,31 @@ TEST_F(FlashlightTest, LightTestReachAndAngleWithoutWrap)
     EXPECT_FALSE(litAt(10.0f, 180.0f)) << "nor does the halo the player stands in";
     Click(light);
     EXPECT_FALSE(litAt(10.0f, 180.0f)) << "the halo behind the player lights nothing";
-    EXPECT_TRUE(litAt(190.0f, 0.0f));
-    EXPECT_FALSE(litAt(191.0f, 0.0f));
-    // Half of 122 plus 17 on either side.
-    EXPECT_TRUE(litAt(100.0f, 77.0f));
-    EXPECT_FALSE(litAt(100.0f, 79.0f));
+    // Level 1 from the start: reach 81 + 190, half of 97.2 plus 17 on either side.
+    EXPECT_TRUE(litAt(271.0f, 0.0f));
+    EXPECT_FALSE(litAt(272.0f, 0.0f));
+    EXPECT_TRUE(litAt(100.0f, 65.0f));
+    EXPECT_FALSE(litAt(100.0f, 66.5f));
 
-    // Level 5: cone 21, so 5 +- 27.5 degrees; 355 is 10 below the aim but not inside 0..32.5.
+    // Level 5: cone 21, so the aim +- 27.5 degrees, on either side of 0/360.
     light.level_ = 5;
     light.coneAngle_ = 21.0f;
     light.coneLeft_ = {-41.0f, 222.0f};
+    const struct
+    {
+        float aim, target;
+        bool lit;
+    } cases[] = {
+        {5.0f, 355.0f, true},  {5.0f, 20.0f, true},   {5.0f, 338.0f, true},   {5.0f, 337.0f, false},
+        {355.0f, 5.0f, true},  {355.0f, 22.0f, true}, {355.0f, 23.0f, false}, {359.5f, 0.5f, true},
+        {0.0f, 180.0f, false}, {180.0f, 0.0f, false}, {180.0f, 207.0f, true}, {90.0f, 270.0f, false},
+    };
+    for (const auto& c : cases)
+    {
+        light.aim_ = c.aim;
+        EXPECT_EQ(litAt(100.0f, c.target), c.lit) << "aim " << c.aim << ", target at " << c.target;
+    }
     light.aim_ = 5.0f;
-    EXPECT_FALSE(litAt(100.0f, 355.0f));
-    EXPECT_TRUE(litAt(100.0f, 20.0f));
     EXPECT_TRUE(litAt(412.0f, 5.0f));
     EXPECT_FALSE(litAt(413.0f, 5.0f));
 }
@@ -255,17 +268,18 @@ class FlashlightLevelTest : public GameplayTest
     }
 };
 
-TEST_F(FlashlightLevelTest, BatteryBelowZeroPutsTheLightOutForGood)
+TEST_F(FlashlightLevelTest, AnEmptyBatteryStopsAt0AndPutsTheLightOutForGood)
 {
     Flashlight* light = m_level.GetFlashlight();
     Player* player = m_level.GetPlayer();
     player->m_battery = 0.0001f;
     Keys({kLButton});
     Frame();
-    EXPECT_TRUE(light->on_);
-    EXPECT_LT(player->m_battery, 0.0f) << "nothing clamps the last drain";
+    EXPECT_EQ(player->m_battery, 0.0f) << "the last drain stops at empty";
+    EXPECT_FALSE(light->on_) << "out with the last drain";
     Keys({});
     Frame();
+    EXPECT_EQ(player->m_battery, 0.0f);
     EXPECT_FALSE(light->on_);
     EXPECT_EQ(light->pCurrentTex_, light->pTex2_);
     Keys({kLButton});
