@@ -4,6 +4,7 @@
 #include "tests/game/gameplay/gameplay_fixture.h"
 
 #include "game/gameplay/flashlight.h"
+#include "game/objects/door.h"
 #include "game/objects/enemy.h"
 #include "game/objects/item.h"
 #include "game/objects/player.h"
@@ -12,6 +13,7 @@
 
 #include "engine/graphics/camera.h"
 #include "engine/graphics/texture.h"
+#include "engine/system/frame_rate.h"
 
 #include <cmath>
 
@@ -325,6 +327,90 @@ TEST_F(FlashlightLevelTest, MaskIsDarkBeyondTheConeTurnedTowardsTheCursor)
     EXPECT_GT(Brightness(400, 450), roomUp * 3 / 4);
     EXPECT_EQ(Brightness(550, 300), 0);
     EXPECT_EQ(Brightness(400, 150), 0);
+}
+// Whole frames on levels of their own, where the light test must match the beam on screen.
+class LightOnLevelTest : public GameplayTest
+{
+  protected:
+    void Start(const char* map, const char* hurdles)
+    {
+        QXFrameRateControllerSetFixedFrameTime(true);
+        WriteLevel(1, map, hurdles);
+        Enter(Level1);
+        RunUntilShown();
+    }
+
+    // One frame with the player on the door: Update's contacts use it.
+    void ThroughDoor(Door* door)
+    {
+        m_level.GetPlayer()->m_transform->m_position = door->m_transform->m_position;
+        Keys({});
+        Frame();
+    }
+
+    static float CameraX()
+    {
+        float x = 0.0f, y = 0.0f;
+        QXGfxGetCamPosition(&x, &y);
+        return x;
+    }
+};
+
+TEST_F(LightOnLevelTest, AWalkerBeyond190InsideTheFirstConeIsSlowedFromTheFirstLitFrame)
+{
+    // A walker three steps right of the player: 240 units, inside level 1's reach of 271.
+    Start("1 4\n4 0 0 0\n", "1 0 0 0 0 0\n1 3 0\n");
+    Enemy* walker = Find<Enemy>("Enemy");
+    CursorAtWorld(200.0f, 0.0f);
+    Keys({kLButton});
+    Frame();
+    ASSERT_TRUE(m_level.GetFlashlight()->on_);
+    const float distance = std::hypot(walker->m_transform->m_position.x, walker->m_transform->m_position.y);
+    ASSERT_GT(distance, 190.0f);
+    ASSERT_LT(distance, 271.0f);
+    EXPECT_NEAR(walker->m_speed, walker->m_baseSpeed / 7.0f, 1e-7f) << "the walker in the beam is not slowed";
+}
+
+TEST_F(LightOnLevelTest, ASwitchJustBelowDueEastChargesWithTheAimJustAboveAndTheRoomOpens)
+{
+    // The locked room to the right of the start holds one switch, two steps right of and one below its
+    // centre: at about 339 degrees from the centre.
+    Start("1 4\n4 10 0 0\n", "0 0 0 0 0 1\n2 2 -1\n");
+    Item* lightSwitch = Find<Item>("Switch");
+    Door* in = nullptr;
+    Door* out = nullptr;
+    for (std::size_t i = m_level.m_slotCount; i < m_level.m_objects.size(); ++i)
+    {
+        GameObject* o = m_level.m_objects[i];
+        if (o->m_type != "Door")
+            continue;
+        const std::int32_t direction = static_cast<Door*>(o)->m_direction;
+        if (o->m_room == 128 && direction == kDoorRight)
+            in = static_cast<Door*>(o);
+        if (o->m_room == 129 && direction == kDoorLeft)
+            out = static_cast<Door*>(o);
+    }
+    ASSERT_TRUE(in && out);
+    ThroughDoor(in);
+    ASSERT_EQ(CameraX(), 800.0f);
+    ASSERT_TRUE(out->m_locked);
+
+    m_level.GetPlayer()->m_transform->m_position = {800.0f, 0.0f};
+    CursorAtWorld(1000.0f, 10.0f, 800.0f, 0.0f);
+    Keys({kLButton});
+    Frame();
+    ASSERT_LT(m_level.GetFlashlight()->aim_, 5.0f);
+    for (int i = 0; i < 60 && !lightSwitch->m_on; ++i)
+    {
+        m_level.GetPlayer()->m_transform->m_position = {800.0f, 0.0f};
+        Keys({});
+        Frame();
+    }
+    EXPECT_TRUE(lightSwitch->m_on) << "the switch in the beam never charged";
+
+    ThroughDoor(out);
+    EXPECT_FALSE(out->m_locked);
+    EXPECT_EQ(CameraX(), 0.0f);
 }
 } // namespace
 } // namespace gameplay_test
