@@ -213,6 +213,11 @@ void QXToggleFullScreen(bool fullScreen)
     }
 }
 
+bool QXSysIsFullScreen()
+{
+    return sFullScreen;
+}
+
 QXSysRect QXSysPlaceWindow(const QXSysRect& display, int designWidth, int designHeight, bool fullScreen)
 {
     if (fullScreen)
