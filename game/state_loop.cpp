@@ -6,6 +6,7 @@
 #include "game/game_state.h"
 #include "game/gameplay/level_one.h"
 #include "game/level.h"
+#include "game/settings.h"
 #include "game/trace.h"
 
 #include <malloc.h>
@@ -80,6 +81,7 @@ int StartUp()
     gCurrentLevel = nullptr;
     gNextState = gCurrentState = gPreviousState = Menu;
     gFadeMode = Splash;
+    SettingsLoad();
     TraceOpen();
     return started;
 }
