@@ -10,10 +10,13 @@
 #include "game/objects/player.h"
 #include "game/objects/sprite.h"
 #include "game/objects/templates.h"
+#include "game/objects/win_obj.h"
 
 #include "engine/graphics/camera.h"
 #include "engine/graphics/texture.h"
 #include "engine/system/frame_rate.h"
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -369,6 +372,30 @@ TEST_F(LightOnLevelTest, AWalkerBeyond190InsideTheFirstConeIsSlowedFromTheFirstL
     ASSERT_GT(distance, 190.0f);
     ASSERT_LT(distance, 271.0f);
     EXPECT_NEAR(walker->m_speed, walker->m_baseSpeed / 7.0f, 1e-7f) << "the walker in the beam is not slowed";
+}
+
+TEST_F(LightOnLevelTest, OnTheStairsTheBatteryRunsDownTo0AndNoFurther)
+{
+    // The input step that puts an empty light out does not run once the stairs are reached.
+    Start("1 4\n4 0 0 0\n", "0 0 0 0 0 0\n");
+    Player* player = m_level.GetPlayer();
+    Keys({kLButton});
+    Frame();
+    ASSERT_TRUE(m_level.GetFlashlight()->on_);
+    player->m_battery = 0.01f; // about 33 frames at level 1
+    float lowest = 1.0f;
+    for (int i = 0; i < 200 && gFadeMode == Shown; ++i)
+    {
+        player->m_transform->m_position = m_level.GetStairs()->m_transform->m_position;
+        QXGfxSetCamPosition(player->m_transform->m_position.x, player->m_transform->m_position.y);
+        Keys({});
+        Frame();
+        lowest = std::min(lowest, player->m_battery);
+    }
+    ASSERT_TRUE(m_level.GetStairs()->m_reached);
+    EXPECT_EQ(lowest, 0.0f) << "the gauge ran past its empty end";
+    EXPECT_FALSE(m_level.GetFlashlight()->on_);
+    EXPECT_EQ(player->m_hudBatteryFill->m_texOffset.u, 0.5f) << "the gauge does not show empty";
 }
 
 TEST_F(LightOnLevelTest, ASwitchJustBelowDueEastChargesWithTheAimJustAboveAndTheRoomOpens)

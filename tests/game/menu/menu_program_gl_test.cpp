@@ -123,6 +123,30 @@ TEST(MenuProgram, KnobSetsTheVolumeAndYesEndsTheRun)
     EXPECT_EQ(Field(trace[72], "next"), "5");
 }
 
+TEST(MenuProgram, ALevelEnteredAfterOptionsPlaysAtTheVolumeChosenThere)
+{
+    // The knob dragged from 0.5 to either end of its bar, Close, then Play.
+    const struct
+    {
+        int dragTo;
+        const char* volume;
+    } cases[] = {{200, "1.000"}, {-100, "0.000"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.volume);
+        const std::string script =
+            CursorAt(0, 0, -10) + Press(2, "LBUTTON") + Press(30, "RETURN") + CursorAt(40, 80, -65) +
+            "@45 down LBUTTON\n" + CursorAt(47, c.dragTo, -65) + "@50 up LBUTTON\n" +
+            CursorAt(51, -350, -250) + Press(53, "LBUTTON") + CursorAt(60, 0, 50) + Press(62, "LBUTTON");
+        std::vector<std::string> trace;
+        ASSERT_EQ(RunScript("menu_volume_to_level", script, 200, &trace), 0);
+        const int entered = FirstFrame(trace, "state", "2");
+        ASSERT_GT(entered, 62) << "level 1 was not entered";
+        EXPECT_EQ(Field(trace[entered], "volume"), c.volume);
+        EXPECT_EQ(Field(trace.back(), "volume"), c.volume);
+    }
+}
+
 TEST(MenuProgram, TheVolumeAndWindowModeAreKeptInTheSettingsFolderOnly)
 {
     // Options, the knob dragged from 0.5 to 0.7 and let go, then the full-screen switch: the window.
