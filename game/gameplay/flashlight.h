@@ -40,10 +40,10 @@ constexpr float kLightDrainPerLevel = 0.0003f;
 class Flashlight : public GameObject
 {
   public:
-    /// Level 1 with its row applied (cone 97.2 degrees, reach 271, frame 0), off, aim 0; a transform at (0,
-    /// 0); the 2500 by 2500 mask quad spanning one mask frame; "Data\Sprites\12345.png" and
-    /// "Data\Sprites\BLACK.png". Ends the process with the assertion report when the mesh or a texture cannot
-    /// be made.
+    /// Level 1 with its row applied (cone 97.2 degrees, reach 271, frame 0), off, aim 0; a transform at
+    /// (0, 0); the 2500 by 2500 mask quad spanning one mask frame; "Data\Sprites\12345.png" and
+    /// "Data\Sprites\BLACK.png". Ends the process with the assertion report when the mesh or a texture
+    /// cannot be made.
     Flashlight();
     /// Releases both textures and the mesh, then the object part.
     ~Flashlight() override;
