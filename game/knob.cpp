@@ -34,7 +34,7 @@ float PauseKnobOffset(float volume)
     return std::clamp(kPauseKnobZero + kPauseKnobUnitsPerVolume * volume, kVolumeKnobMin, kVolumeKnobMax);
 }
 
-KnobStep KnobDrag::Follow(bool held, float cursorX, float minX, float maxX, float* knobX)
+KnobStep KnobDrag::Follow(bool held, float heldAtX, float cursorX, float minX, float maxX, float* knobX)
 {
     KnobStep step;
     if (!held)
@@ -46,8 +46,7 @@ KnobStep KnobDrag::Follow(bool held, float cursorX, float minX, float maxX, floa
     if (!m_holding)
     {
         m_holding = true;
-        m_grabOffset = *knobX - cursorX;
-        return step;
+        m_grabOffset = *knobX - heldAtX;
     }
     const float x = std::clamp(cursorX + m_grabOffset, minX, maxX);
     if (x != *knobX)

@@ -22,17 +22,18 @@ struct KnobStep
     bool settled = false; // the hold ended this frame, after it had moved the knob
 };
 
-/// A knob dragged along x. From the frame it is taken hold of, it moves as far as the cursor has moved
-/// since then, within its bar: taking hold of it, wherever on the knob, moves nothing.
+/// A knob dragged along x. Taken hold of where the cursor stood over it, it moves as far as the cursor
+/// has moved since, within its bar: taking hold of it, wherever on the knob, moves nothing.
 class KnobDrag
 {
   public:
-    /// One frame. held: the button is down with the knob under the cursor; cursorX and *knobX in world
-    /// units; the knob is kept within minX to maxX while it is moved.
-    KnobStep Follow(bool held, float cursorX, float minX, float maxX, float* knobX);
+    /// One frame. held: the button is down with the knob found under the cursor at heldAtX (the previous
+    /// snapshot's cursor, which the hover test used: a press and a move in one frame keep the move);
+    /// cursorX, heldAtX and *knobX in world units; the knob is kept within minX to maxX while it moves.
+    KnobStep Follow(bool held, float heldAtX, float cursorX, float minX, float maxX, float* knobX);
 
   private:
     bool m_holding = false;
     bool m_moved = false;
-    float m_grabOffset = 0.0f; // knob x minus cursor x when taken hold of
+    float m_grabOffset = 0.0f; // knob x minus the cursor's x where it was taken hold of
 };

@@ -163,7 +163,8 @@ void LevelOne::PauseMenuInput()
     float& knobX = m_objects[kSlotVolumeBtn]->m_transform->m_position.x;
     const KnobStep step =
         m_volumeDrag.Follow(QXInputCheckCurr(kKeyLeftButton) && m_hovered == kSlotVolumeBtn,
-                            CursorWorldPoint().x, c + kVolumeKnobMin, c + kVolumeKnobMax, &knobX);
+                            PreviousCursorWorldPoint().x, CursorWorldPoint().x, c + kVolumeKnobMin,
+                            c + kVolumeKnobMax, &knobX);
     KeepKnobVolume(step, VolumeFromKnob(knobX - c));
 }
 

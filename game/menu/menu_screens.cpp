@@ -134,7 +134,7 @@ void Level::HandleInput()
     float& knobX = Position(m_objects[kMenuVolumeKnob]).x;
     const KnobStep step =
         m_volumeDrag.Follow(QXInputCheckCurr(kKeyLeftButton) && m_selected == kMenuVolumeKnob,
-                            CursorWorldPoint().x, kKnobMinX, kKnobMaxX, &knobX);
+                            PreviousCursorWorldPoint().x, CursorWorldPoint().x, kKnobMinX, kKnobMaxX, &knobX);
     KeepKnobVolume(step, MenuKnobVolume(knobX));
 }
 

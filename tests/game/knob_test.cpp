@@ -37,8 +37,10 @@ TEST(VolumeKnobs, EachKnobStandsForTheVolumeWithinItsBarAndGivesOnlyVolumesFrom0
 
 TEST(VolumeKnobs, ADragMovesTheKnobAsFarAsTheCursorWithinTheBarAndSettlesOnce)
 {
+    // Frame by frame; the knob is taken hold of where the previous frame's cursor stood.
     KnobDrag drag;
     float knob = 50.0f;
+    float previous = 60.0f;
     const struct
     {
         bool held;
@@ -54,19 +56,20 @@ TEST(VolumeKnobs, ADragMovesTheKnobAsFarAsTheCursorWithinTheBarAndSettlesOnce)
         {true, 300.0f, 130.0f, false, false},
         {false, 300.0f, 130.0f, false, true}, // let go after a move: settled, once
         {false, 300.0f, 130.0f, false, false},
-        {true, 100.0f, 130.0f, false, false}, // a hold that moves nothing settles nothing
+        {true, 300.0f, 130.0f, false, false}, // a hold that moves nothing settles nothing
         {false, 100.0f, 130.0f, false, false},
-        {true, 0.0f, 130.0f, false, false},
+        {true, 80.0f, 110.0f, true, false}, // pressed and moved in one frame: the move counts
         {true, -500.0f, -30.0f, true, false},
         {false, -500.0f, -30.0f, false, true},
     };
     int n = 0;
     for (const auto& f : frames)
     {
-        const KnobStep step = drag.Follow(f.held, f.cursor, -30.0f, 130.0f, &knob);
+        const KnobStep step = drag.Follow(f.held, previous, f.cursor, -30.0f, 130.0f, &knob);
         EXPECT_EQ(knob, f.knob) << "frame " << n;
         EXPECT_EQ(step.moved, f.moved) << "frame " << n;
         EXPECT_EQ(step.settled, f.settled) << "frame " << n;
+        previous = f.cursor;
         ++n;
     }
 }
