@@ -38,5 +38,5 @@ extern std::int32_t gNextState;
 extern Level* gCurrentLevel;
 /// One of FadeMode.
 extern std::int32_t gFadeMode;
-/// The volume of every sound, passed on unclamped (0 at start).
+/// The volume of every sound, 0 (silence) to 1 (full); 0 at start and during the splash.
 extern float gVolume;

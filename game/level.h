@@ -6,6 +6,8 @@
 // Depends on the sound layer and game objects.
 #pragma once
 
+#include "game/knob.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -43,6 +45,7 @@ class Level
     QXAudioSystem* m_soundSystem;       // owned from Load to Unload
     bool m_fullScreen;                  // what the menu's full-screen button shows
     float m_fade;                       // current fade or splash value used by Draw
+    KnobDrag m_volumeDrag;              // the hold on the state's volume knob
 
   protected:
     /// Load's first step: creates the state's sound system and opens it with 32 channels when the

@@ -7,6 +7,7 @@
 #include "game/game_state.h"
 #include "game/gameplay/level_one.h"
 #include "game/level.h"
+#include "game/settings.h"
 #include "game/trace.h"
 
 #include <malloc.h>
@@ -81,6 +82,7 @@ int StartUp()
     gCurrentLevel = nullptr;
     gNextState = gCurrentState = gPreviousState = Menu;
     gFadeMode = Splash;
+    SettingsLoad();
     TraceOpen();
     return started;
 }

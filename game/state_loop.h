@@ -14,8 +14,8 @@ extern Level gMenu;
 extern LevelOne gGame;
 
 /// Start-up: malloc's mmap threshold fixed, window (800 by 600, console, 60 frames per second), title
-/// "Gloamfell", engine reset, black clear colour, state globals 0 and gFadeMode Splash, trace opened.
-/// Returns QXSysInit's result.
+/// "Gloamfell", engine reset, black clear colour, state globals 0 and gFadeMode Splash, the player's settings
+/// read, trace opened. Returns QXSysInit's result.
 int StartUp();
 
 /// Runs states from Menu until Quit: menu serves Menu, game serves Level1 to Level3. A window that is

@@ -3,7 +3,10 @@
 
 #include "engine/graphics/camera.h"
 #include "engine/system/input.h"
+#include "engine/system/system.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace
@@ -22,6 +25,18 @@ QXVec2 CursorWorldPoint()
     // In float: a cursor anywhere in the int range (a script may put it there) cannot overflow.
     return {static_cast<float>(designX) - static_cast<float>(kHalfWidth) + camX,
             static_cast<float>(kHalfHeight) - static_cast<float>(designY) + camY};
+}
+
+QXVec2 PreviousCursorWorldPoint()
+{
+    // The delta is held within the int range; so is the point it came from.
+    const auto back = [](int now, int delta)
+    { return static_cast<int>(std::clamp<long long>(static_cast<long long>(now) - delta, INT_MIN, INT_MAX)); };
+    const int designX = QXInputClientToDesign(back(gQXCursorX, gQXCursorDeltaX), gQXScaleX);
+    const int designY = QXInputClientToDesign(back(gQXCursorY, gQXCursorDeltaY), gQXScaleY);
+    float camX = 0.0f, camY = 0.0f;
+    QXGfxGetCamPosition(&camX, &camY);
+    return {static_cast<float>(designX - kHalfWidth) + camX, static_cast<float>(kHalfHeight - designY) + camY};
 }
 
 bool OutsideWorldWindow(QXVec2 p)

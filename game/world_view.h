@@ -12,6 +12,9 @@ constexpr float kGamePi = 3.1415925f;
 
 /// The cursor's world point, world units: design pixels about the window centre, y up, plus the camera.
 QXVec2 CursorWorldPoint();
+/// The cursor's world point in the previous snapshot (the one the last hover test saw), with today's
+/// camera and scale.
+QXVec2 PreviousCursorWorldPoint();
 /// True when p (world units) lies outside the world window; a point on its edge is inside.
 bool OutsideWorldWindow(QXVec2 p);
 /// Angle of the vector (dx, dy), degrees counter-clockwise from +x, 0 to below 360.

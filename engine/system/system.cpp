@@ -307,6 +307,11 @@ void QXToggleFullScreen(bool fullScreen)
     SyncScale();
 }
 
+bool QXSysIsFullScreen()
+{
+    return sFullScreen;
+}
+
 QXSysRect QXSysPlaceWindow(const QXSysRect& display, int designWidth, int designHeight, bool fullScreen)
 {
     if (fullScreen)

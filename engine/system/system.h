@@ -81,6 +81,9 @@ int QXSysDoesWindowExist();
 /// screen (centred on its display when it was not full screen).
 void QXToggleFullScreen(bool fullScreen);
 
+/// True while the window is in full screen, false while windowed (before QXSysInit: false).
+bool QXSysIsFullScreen();
+
 /// A rectangle in desktop pixels (a display's bounds, a window's client area).
 struct QXSysRect
 {

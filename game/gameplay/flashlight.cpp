@@ -64,6 +64,8 @@ Flashlight::Flashlight()
     pTex2_ = QXGfxTextureLoadFindingShownBoxes("Data\\Sprites\\BLACK.png", kMaskFrames, shown_[1]);
     QX_ASSERT_MESG(pTex2_, "Flashlight::Flashlight", "Mesg: Failed to create texture!!");
     pCurrentTex_ = pTex2_;
+    // The test of what is lit matches the mask's first frame from the first switch-on.
+    ApplyLevel();
 }
 
 Flashlight::~Flashlight()
@@ -136,9 +138,17 @@ void Flashlight::AimAndDrain(Player* player)
     m.m[2][1] = 0.0f;
     m.m[2][2] = 1.0f;
 
-    // Nothing clamps the charge: it may end a little below 0, and the next input step puts the light out.
+    // The charge stops at empty: the gauge never runs past its end, also on the stairs, where the input
+    // step that puts an empty light out no longer runs; so the light goes out here.
     if (on_)
+    {
         player->m_battery -= static_cast<float>(level_) * kLightDrainPerLevel;
+        if (player->m_battery <= 0.0f)
+        {
+            player->m_battery = 0.0f;
+            LightOut();
+        }
+    }
 }
 
 float Flashlight::Reach() const
@@ -158,10 +168,14 @@ bool Flashlight::LightTest(const GameObject* player, GameObject* target, std::in
         const float dy = t.y - p.y;
         if (std::sqrt(dx * dx + dy * dy) <= Reach())
         {
-            // No wrap at 0/360: a target just below 0 degrees is outside a cone aimed just above it.
-            const float b = AngleDeg(dx, dy);
-            const float half = coneAngle_ / 2.0f + kConeMargin;
-            lit = aim_ - half <= b && b <= aim_ + half;
+            // The angle between the aim and the target, wrapped to -180..180: a cone aimed just above 0
+            // degrees lights what lies just below 360.
+            float off = AngleDeg(dx, dy) - aim_;
+            if (off > 180.0f)
+                off -= 360.0f;
+            else if (off < -180.0f)
+                off += 360.0f;
+            lit = std::fabs(off) <= coneAngle_ / 2.0f + kConeMargin;
         }
     }
 

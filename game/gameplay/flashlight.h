@@ -40,9 +40,10 @@ constexpr float kLightDrainPerLevel = 0.0003f;
 class Flashlight : public GameObject
 {
   public:
-    /// Level 1, off, aim 0, a 122 degree cone of reach 190, frame 0; a transform at (0, 0); the 2500 by
-    /// 2500 mask quad spanning one mask frame; "Data\Sprites\12345.png" and "Data\Sprites\BLACK.png".
-    /// Ends the process with the assertion report when the mesh or a texture cannot be made.
+    /// Level 1 with its row applied (cone 97.2 degrees, reach 271, frame 0), off, aim 0; a transform at
+    /// (0, 0); the 2500 by 2500 mask quad spanning one mask frame; "Data\Sprites\12345.png" and
+    /// "Data\Sprites\BLACK.png". Ends the process with the assertion report when the mesh or a texture
+    /// cannot be made.
     Flashlight();
     /// Releases both textures and the mesh, then the object part.
     ~Flashlight() override;
@@ -55,10 +56,11 @@ class Flashlight : public GameObject
     /// HandleInput while the battery is 0 or less: off, the unlit mask.
     void LightOut();
     /// Update, after the player has moved: aim (degrees, 0 to below 360) towards the cursor's world
-    /// point, the mask's matrix on the player turned by the aim, and the battery drain while on.
+    /// point, the mask's matrix on the player turned by the aim, and the battery drain while on; the
+    /// charge stops at 0, and the light goes out there.
     void AimAndDrain(Player* player);
     /// Whether target lies in the light: on, within the reach (world units) of the player, and within
-    /// half the cone plus 17 degrees of the aim, without wrapping at 0/360. Lit enemies slow down by
+    /// half the cone plus 17 degrees of the aim, the angle wrapped at 0/360. Lit enemies slow down by
     /// level + 6 and turn red, unlit ones go back to their base speed and white; a lit switch charges
     /// against pending (count entries; null when there is no list).
     bool LightTest(const GameObject* player, GameObject* target, std::int32_t* pending, std::uint32_t count);

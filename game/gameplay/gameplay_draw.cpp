@@ -99,7 +99,8 @@ void LevelOne::Draw()
     DrawHud(player);
     GetMinimap()->Draw();
 
-    if (player->m_health < 0.0f)
+    // Every hit takes 5 of 100, so a death reaches exactly 0: the screen comes with it.
+    if (player->m_health <= 0.0f)
         DrawLoseScreen();
     if (stairs->m_reached)
         DrawWinScreen();

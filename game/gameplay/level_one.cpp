@@ -8,6 +8,7 @@
 #include "game/gameplay/player_control.h"
 #include "game/gameplay/projectiles.h"
 #include "game/gameplay/traps_switches.h"
+#include "game/knob.h"
 #include "game/level/minimap.h"
 #include "game/menu/menu_notice.h"
 #include "game/objects/enemy.h"
@@ -43,8 +44,6 @@ bool HoldsRoomShut(const GameObject* o)
 const float kStairsReach = 50.0f;
 // Frames of the win sequence on the stairs.
 const std::int32_t kStairsCountdown = 200;
-// Where Initialize puts the volume knob, world units from the camera.
-const float kVolumeKnobStartX = -9.0f;
 
 // The collider at the object's position, from its sprite's bounds.
 void PlaceCollider(GameObject* o)
@@ -137,7 +136,8 @@ void LevelOne::Initialize()
     QXGfxSetCamPosition(0.0f, 0.0f);
 
     RestartMusic(m_objects[kSlotTrapRoom]->m_sound);
-    m_objects[kSlotVolumeBtn]->m_transform->m_position.x = kVolumeKnobStartX;
+    // The level plays at the player's volume, and the pause slider's knob starts there.
+    m_objects[kSlotVolumeBtn]->m_transform->m_position.x = PauseKnobOffset(gVolume);
 
     std::uint32_t counted = 0;
     for (std::uint32_t i = m_slotCount; i < m_objects.size(); ++i)

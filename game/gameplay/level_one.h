@@ -71,7 +71,7 @@ class LevelOne : public Level
     void PauseMenuInput();
     /// Update, every frame, also while paused: the pause items follow the camera, hover and volume.
     void PauseMenuLayout();
-    /// Draw, while shown: the lose screen while the player's health is below 0.
+    /// Draw, while shown: the lose screen while the player's health is 0 or below.
     void DrawLoseScreen();
     /// Draw, while shown: the win screen while the stairs are reached.
     void DrawWinScreen();

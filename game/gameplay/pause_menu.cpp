@@ -4,19 +4,19 @@
 
 #include "game/game_state.h"
 #include "game/gameplay/level_one.h"
+#include "game/knob.h"
 #include "game/objects/player.h"
 #include "game/objects/sound_clip.h"
 #include "game/objects/sprite.h"
 #include "game/objects/templates.h"
 #include "game/objects/win_obj.h"
+#include "game/settings.h"
 #include "game/world_view.h"
 
 #include "engine/audio/audio.h"
 #include "engine/graphics/camera.h"
 #include "engine/system/input.h"
 #include "engine/system/system.h"
-
-#include <algorithm>
 
 namespace
 {
@@ -70,6 +70,9 @@ void LevelOne::PauseMenuLayout()
     knob->m_transform->m_position.y = c.y + kVolumeKnobDY;
     Place(m_objects[kSlotExitBtn], c.x, c.y + kExitBtnDY);
     Place(m_objects[kSlotResume], c.x, c.y + kResumeBtnDY);
+    // The switch shows the mode the window is in.
+    m_pauseFullScreen = QXSysIsFullScreen();
+    m_objects[kSlotFullscreenBtn]->m_sprite->m_texOffset = {m_pauseFullScreen ? 0.5f : 0.0f, 0.0f};
 
     float& knobX = knob->m_transform->m_position.x;
     float d = knobX - c.x;
@@ -95,7 +98,7 @@ void LevelOne::PauseMenuLayout()
     }
 
     // Far past an end the camera has moved a room sideways and the knob is carried along; otherwise a
-    // knob past an end stops there. The volume always comes from where the knob then stands.
+    // knob past an end stops there. Only a drag of the knob sets the volume (PauseMenuInput).
     if (d > kVolumeKnobMax)
     {
         m_hovered = none;
@@ -106,9 +109,7 @@ void LevelOne::PauseMenuLayout()
     {
         m_hovered = none;
         knobX = d < kVolumeCarryMin ? knobX + kVolumeCarry : c.x + kVolumeKnobMin;
-        d = knobX - c.x;
     }
-    gVolume = VolumeFromKnob(d);
     for (GameObject* o : m_objects)
     {
         if (o && o->m_sound)
@@ -127,13 +128,9 @@ void LevelOne::PauseMenuInput()
             gNextState = Menu;
             break;
         case kSlotFullscreenBtn:
-        {
-            GameObject* button = m_objects[kSlotFullscreenBtn];
-            button->m_sprite->m_texOffset = m_pauseFullScreen ? TexOffset{0.0f, 0.0f} : TexOffset{0.5f, 0.0f};
-            m_pauseFullScreen = !m_pauseFullScreen;
-            QXToggleFullScreen(m_pauseFullScreen);
+            // From the mode the window is in, whatever switched it last; the layout shows the result.
+            m_pauseFullScreen = SwitchWindowMode();
             break;
-        }
         case kSlotExitBtn:
         {
             const QXVec2 e = m_objects[kSlotExitBtn]->m_transform->m_position;
@@ -159,14 +156,16 @@ void LevelOne::PauseMenuInput()
         }
     }
 
-    // The knob follows the cursor sideways while held, within its bar: a fast drag past an end stops it
-    // there and never reads as the camera's move by a room. The next Update sets the volume from it.
-    if (QXInputCheckCurr(kKeyLeftButton) && m_hovered == kSlotVolumeBtn)
-    {
-        const float c = Camera().x;
-        m_objects[kSlotVolumeBtn]->m_transform->m_position.x =
-            std::clamp(CursorWorldPoint().x, c + kVolumeKnobMin, c + kVolumeKnobMax);
-    }
+    // The knob moves sideways as far as the cursor does while held, within its bar: a fast drag past an
+    // end stops it there and never reads as the camera's move by a room. The volume follows the knob;
+    // the choice is kept once the knob is let go.
+    const float c = Camera().x;
+    float& knobX = m_objects[kSlotVolumeBtn]->m_transform->m_position.x;
+    const KnobStep step =
+        m_volumeDrag.Follow(QXInputCheckCurr(kKeyLeftButton) && m_hovered == kSlotVolumeBtn,
+                            PreviousCursorWorldPoint().x, CursorWorldPoint().x, c + kVolumeKnobMin,
+                            c + kVolumeKnobMax, &knobX);
+    KeepKnobVolume(step, VolumeFromKnob(knobX - c));
 }
 
 void LevelOne::DrawPauseMenu()

@@ -13,6 +13,7 @@
 #include "game/objects/game_object.h"
 #include "game/objects/sound_clip.h"
 #include "game/objects/sprite.h"
+#include "game/settings.h"
 
 namespace
 {
@@ -97,8 +98,10 @@ void StartPaused(SoundClip* clip)
 void Level::Load()
 {
     OpenSoundSystem();
-    // Every visit to the menu starts full screen; the button's own choice (m_fullScreen) is kept.
-    QXToggleFullScreen(true);
+    // Every visit to the menu starts in the player's window mode (full screen until they chose the
+    // window); a window already in that mode is left where it is.
+    if (QXSysIsFullScreen() != gSettings.fullScreen)
+        QXToggleFullScreen(gSettings.fullScreen);
     CreateObjects();
     MenuNoticeOpen();
 }
@@ -116,8 +119,8 @@ void Level::Initialize()
     switch (gFadeMode)
     {
     case Splash:
-        // Silent while the logo is up; the end of the splash raises the volume. The splash draws the
-        // logo whatever its marker says.
+        // Silent while the logo is up; the end of the splash brings the player's volume. The splash
+        // draws the logo whatever its marker says.
         gVolume = 0.0f;
         m_fade = 0.0f;
         break;

@@ -7,9 +7,11 @@
 #include "game/menu/menu_notice.h"
 
 #include "game/game_state.h"
+#include "game/knob.h"
 #include "game/objects/game_object.h"
 #include "game/objects/sound_clip.h"
 #include "game/objects/sprite.h"
+#include "game/settings.h"
 #include "game/world_view.h"
 
 #include "engine/audio/audio.h"
@@ -18,8 +20,6 @@
 #include "engine/system/system.h"
 
 #include <GL/glew.h>
-
-#include <algorithm>
 
 namespace
 {
@@ -33,8 +33,6 @@ const std::uint8_t kKeySpace = 0x20;
 const float kFadeStep = 0.01f;
 // Written by an activation during the splash: past 2, so the next Draw ends it.
 const float kSkipSplash = 2.1f;
-// Volume once the splash is over.
-const float kMenuVolume = 0.5f;
 
 const MenuObject kMainButtons[] = {kMenuPlay, kMenuExit, kMenuOptions, kMenuHowToPlay, kMenuCredits};
 const MenuObject kOptionsScreen[] = {kMenuVolumeKnob, kMenuOptionsPanel, kMenuClose, kMenuFullScreen};
@@ -107,28 +105,17 @@ void Level::HandleInput()
             case kMenuOptions:
                 SetShown(m_objects, kMainButtons, false);
                 SetShown(m_objects, kOptionsScreen, true);
+                // The knob shows the volume as it is, whoever set it.
+                Position(m_objects[kMenuVolumeKnob]).x = MenuKnobX(gVolume);
                 break;
             case kMenuClose:
                 SetShown(m_objects, kMainButtons, true);
                 SetShown(m_objects, kOptionsScreen, false);
                 break;
             case kMenuFullScreen:
-            {
-                TexOffset& half = m_objects[kMenuFullScreen]->GetSprite()->m_texOffset;
-                half.v = 0.0f;
-                if (m_fullScreen)
-                {
-                    half.u = 0.0f;
-                    m_fullScreen = false;
-                }
-                else
-                {
-                    half.u = 0.5f;
-                    m_fullScreen = true;
-                }
-                QXToggleFullScreen(m_fullScreen);
+                // From the mode the window is in, whatever switched it last; Update shows the result.
+                m_fullScreen = SwitchWindowMode();
                 break;
-            }
             case kMenuYes:
                 gNextState = Quit;
                 break;
@@ -141,14 +128,14 @@ void Level::HandleInput()
         }
     }
 
-    // Dragging the knob, also during the splash: while the left button is held on it, it follows the
-    // cursor along x within its bar and the volume follows it. Hovering alone changes nothing.
-    if (QXInputCheckCurr(kKeyLeftButton) && m_selected == kMenuVolumeKnob)
-    {
-        float& knobX = Position(m_objects[kMenuVolumeKnob]).x;
-        knobX = std::clamp(CursorWorldPoint().x, kKnobMinX, kKnobMaxX);
-        gVolume = (knobX - 30.0f) / 100.0f;
-    }
+    // Dragging the knob: while the left button is held on it, it moves along its bar as far as the
+    // cursor does and the volume follows it; the choice is kept once the knob is let go. Hovering or
+    // taking hold alone changes nothing.
+    float& knobX = Position(m_objects[kMenuVolumeKnob]).x;
+    const KnobStep step =
+        m_volumeDrag.Follow(QXInputCheckCurr(kKeyLeftButton) && m_selected == kMenuVolumeKnob,
+                            PreviousCursorWorldPoint().x, CursorWorldPoint().x, kKnobMinX, kKnobMaxX, &knobX);
+    KeepKnobVolume(step, MenuKnobVolume(knobX));
 }
 
 void Level::Update()
@@ -195,6 +182,11 @@ void Level::Update()
             SetTint(m_objects[s], kMenuHighlight);
     }
 
+    // The switch shows the mode the window is in.
+    m_fullScreen = QXSysIsFullScreen();
+    TexOffset& half = m_objects[kMenuFullScreen]->GetSprite()->m_texOffset;
+    half = {m_fullScreen ? 0.5f : 0.0f, 0.0f};
+
     QXAudioSystemUpdate(m_soundSystem);
 
     // The volume itself changes only with a drag of the knob (HandleInput).
@@ -226,7 +218,7 @@ void Level::Draw()
             m_fade = 0.0f;
             gFadeMode = FadeIn;
             SetShown(logo, false);
-            gVolume = kMenuVolume;
+            gVolume = gSettings.volume;
         }
         return;
     }

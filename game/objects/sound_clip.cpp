@@ -3,6 +3,8 @@
 
 #include "game/game_state.h"
 
+SoundClipAudioCalls gSoundClipAudio = {QXAudioPlay, QXAudioChannelSetVolume, QXAudioChannelSetPaused};
+
 SoundClip::SoundClip(QXAudioSystem* system) : m_system(system) {}
 
 SoundClip::~SoundClip()
@@ -24,7 +26,7 @@ void SoundClip::Play()
 {
     // Results are not examined: a clip without a stream, or with no channel left, plays nothing. The
     // channel starts paused, so the mixer never hears it at the channel's initial full volume.
-    QXAudioPlay(m_system, QX_AUDIO_CHANNEL_FREE, m_fmodSound, true, &m_channel);
-    QXAudioChannelSetVolume(m_channel, gVolume);
-    QXAudioChannelSetPaused(m_channel, false);
+    gSoundClipAudio.play(m_system, QX_AUDIO_CHANNEL_FREE, m_fmodSound, true, &m_channel);
+    gSoundClipAudio.setVolume(m_channel, gVolume);
+    gSoundClipAudio.setPaused(m_channel, false);
 }

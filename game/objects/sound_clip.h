@@ -8,6 +8,17 @@
 
 #include "engine/audio/audio.h"
 
+/// The audio layer's calls that SoundClip::Play makes, in one table so that a test can record their
+/// order; the real calls unless a test points them elsewhere (and puts them back).
+struct SoundClipAudioCalls
+{
+    int (*play)(QXAudioSystem* system, int channelIndex, QXAudioStream* stream, bool paused,
+                QXAudioChannel** channel);
+    int (*setVolume)(QXAudioChannel* channel, float volume);
+    int (*setPaused)(QXAudioChannel* channel, bool paused);
+};
+extern SoundClipAudioCalls gSoundClipAudio;
+
 class SoundClip
 {
   public:

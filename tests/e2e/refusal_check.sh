@@ -19,13 +19,17 @@ cp "$data"/Levels/* "$work/Data/Levels/"
 printf '2 2\n4 0\n7 0\n' >"$work/Data/Levels/Level_1.txt"
 line='Level refused: Data\Levels\Level_1.txt, line 3: the cell at row 2, column 1 has code 7'
 
-# The splash skipped, Options, full screen off, Close, Play (as the kept playthroughs start).
-{
-    qx_script_menu_to_play
-    cat <<'SCRIPT'
+# The splash skipped, then Play (world (0, 50)) in the full screen the menu opens in; the window stays
+# full screen, the player's mode, when the menu comes back.
+cat >"$work/input" <<'SCRIPT'
+@0 cursor 400 300
+@2 down LBUTTON
+@3 up LBUTTON
+@44 cursor 960 450
+@47 down LBUTTON
+@48 up LBUTTON
 @500 close
 SCRIPT
-} >"$work/input"
 status=0
 (cd "$work" && SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} QX_FIXED_FRAME_TIME=1 QX_INPUT_SCRIPT=input \
     QX_TRACE=trace QX_CAPTURE_DIR=. QX_CAPTURE_FRAMES=100,300,400 qx_on_display "$game" >out 2>&1) || status=$?
@@ -36,7 +40,7 @@ grep -qF "$line" "$work/out" || qx_fail "no refusal line on the console: $(grep 
 for f in 100 300 400; do
     grep -q "^frame=$f state=0 next=0 " "$work/trace" || qx_fail "frame $f is not the menu"
 done
-# The menu comes back full screen: the band is the bottom 40 design pixels of the picture, whatever its size.
+# The menu comes back full screen (the player's mode): the band is the bottom 40 design pixels of the picture, whatever its size.
 png_int() { od -An -tu1 -j"$2" -N4 "$1" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 }'; }
 band() {
     local file w h

@@ -41,12 +41,13 @@ wait_frame 70
 xdotool mousemove 100 100 click 1
 wait_for " fade=2 "
 
-# Options, then drag the knob from world (0, -65) to x = 100: volume (100 - 30) / 100.
+# Options, then drag the knob from where the volume 0.5 puts it (world (80, -65)) to x = 100: volume
+# (100 - 30) / 100.
 click_at 960 558
-xdotool mousemove 960 657
+xdotool mousemove 1152 657
 wait_frames 4
 xdotool mousedown 1
-for x in 1000 1050 1100 1150 1200; do
+for x in 1160 1170 1180 1190 1200; do
     xdotool mousemove "$x" 657
     wait_frames 3
 done

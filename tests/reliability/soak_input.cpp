@@ -17,9 +17,9 @@
 //
 // QX_FIXED_FRAME_TIME=1 is set here. The last frame closes the window. The summary counts frames per
 // state and the events the run went through. HEAP_OUT gets "frame state full_screen bytes" every
-// kHeapEvery frames: the bytes in use in heap blocks under kLargeBlock, the allocator's own count (so
-// neither the pages the allocator keeps nor a sanitizer's quarantine count). Depends on the game, its
-// state loop and the autopilot's player.
+// kHeapEvery frames and at the first frame of every state entered: the bytes in use in heap blocks under
+// kLargeBlock, the allocator's own count (so neither the pages the allocator keeps nor a sanitizer's
+// quarantine count). Depends on the game, its state loop and the autopilot's player.
 #include "tests/e2e/autopilot/pilot.h"
 
 #include "game/game_state.h"
@@ -688,12 +688,16 @@ class Recorder
 };
 
 // The program's state loop, with the soak's decision before every frame and a heap sample, taken as the
-// previous frame left it, every kHeapEvery frames.
+// previous frame left it, every kHeapEvery frames and before the first frame of every state entered (so
+// that each visit's samples start where it starts, before its sounds fill their buffers).
 void RunSoak(SoakInput* soak, Recorder* recorder, std::uint32_t frames, std::ostream* heap)
 {
     std::uint32_t frame = 0;
+    std::int32_t sampledState = -1;
     RunStateLoop(&gMenu, &gGame, [&] {
-        if (heap && frame % kHeapEvery == 0)
+        const bool entered = gCurrentState != sampledState;
+        sampledState = gCurrentState;
+        if (heap && (frame % kHeapEvery == 0 || entered))
         {
             const bool fullScreen = gQXScaleX != 1.0f || gQXScaleY != 1.0f;
             *heap << frame << ' ' << gCurrentState << ' ' << fullScreen << ' ' << HeapInUse() << '\n';

@@ -253,6 +253,31 @@ TEST_F(CollisionsTest, EnemyBouncesOffAWallAlongXOnly)
     EXPECT_FALSE(enemy_->IsHidden());
 }
 
+TEST_F(CollisionsTest, ADeadEnemyTakesNoHitFromATrapAShotOrAWall)
+{
+    // Each of these acts on a shown enemy standing on it (the tests around this one); a hidden one is
+    // left exactly as it was, and so is what it touches.
+    shot_->m_active = true;
+    shot_->m_fromEnemy = false;
+    for (GameObject* o : {static_cast<GameObject*>(trap_), static_cast<GameObject*>(shot_), wall_})
+    {
+        SCOPED_TRACE(o->m_type);
+        At(enemy_, 100.0f, 100.0f);
+        At(o, 110.0f, 100.0f);
+        enemy_->m_direction = {0.6f, 0.8f};
+        enemy_->m_transform->SetZ(kHiddenZ);
+        QXAudioChannel* sound = enemy_->m_sound->m_channel;
+        EnemyHitStep(enemy_, o, Pending(), Count());
+        EXPECT_EQ(enemy_->m_transform->m_position.x, 100.0f);
+        EXPECT_EQ(enemy_->m_direction.x, 0.6f);
+        EXPECT_EQ(enemy_->m_direction.y, 0.8f);
+        EXPECT_EQ(enemy_->m_sound->m_channel, sound) << "the kill sound played again";
+        EXPECT_EQ(m_level.m_pending[0], 128) << "a second entry of its room freed";
+        EXPECT_TRUE(shot_->m_active) << "the shot went back to the pool";
+        EXPECT_EQ(trap_->m_sprite->m_texOffset.u, 0.0f) << "the trap sprang";
+    }
+}
+
 TEST_F(CollisionsTest, TrapAndTrapShotKillEnemiesAndFreeTheirRoomsEntry)
 {
     // Pending: the two walkers' rooms (128, then 129), in table order.

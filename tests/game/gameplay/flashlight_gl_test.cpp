@@ -4,14 +4,19 @@
 #include "tests/game/gameplay/gameplay_fixture.h"
 
 #include "game/gameplay/flashlight.h"
+#include "game/objects/door.h"
 #include "game/objects/enemy.h"
 #include "game/objects/item.h"
 #include "game/objects/player.h"
 #include "game/objects/sprite.h"
 #include "game/objects/templates.h"
+#include "game/objects/win_obj.h"
 
 #include "engine/graphics/camera.h"
 #include "engine/graphics/texture.h"
+#include "engine/system/frame_rate.h"
+
+#include <algorithm>
 
 #include <climits>
 #include <cmath>
@@ -71,11 +76,12 @@ TEST_F(FlashlightTest, FirstClickThenQAndEWalkTheLevelsOnlyWhileOn)
     EXPECT_STREQ(light.pTex_->name, "Data\\Sprites\\12345.png");
     EXPECT_STREQ(light.pTex2_->name, "Data\\Sprites\\BLACK.png");
 
+    // The first click lights the level-1 cone that the mask's first frame shows.
     Click(light);
     EXPECT_TRUE(light.on_);
     EXPECT_EQ(light.pCurrentTex_, light.pTex_);
-    EXPECT_EQ(light.coneAngle_, 122.0f);
-    EXPECT_EQ(light.Reach(), 190.0f);
+    EXPECT_EQ(light.coneAngle_, 97.2f);
+    EXPECT_EQ(light.Reach(), 271.0f);
     EXPECT_EQ(light.frame_, 0.0f);
 
     // Q at level 1 stays at 1 but applies its row.
@@ -175,7 +181,7 @@ TEST_F(FlashlightTest, BatteryDrainsByLevelWhileOn)
     }
 }
 
-TEST_F(FlashlightTest, LightTestReachAndAngleWithoutWrap)
+TEST_F(FlashlightTest, LightTestReachAndAngleWrapAt0And360)
 {
     Flashlight light;
     Marker player(0.0f, 0.0f);
@@ -193,19 +199,31 @@ TEST_F(FlashlightTest, LightTestReachAndAngleWithoutWrap)
     EXPECT_FALSE(litAt(10.0f, 180.0f)) << "nor does the halo the player stands in";
     Click(light);
     EXPECT_FALSE(litAt(10.0f, 180.0f)) << "the halo behind the player lights nothing";
-    EXPECT_TRUE(litAt(190.0f, 0.0f));
-    EXPECT_FALSE(litAt(191.0f, 0.0f));
-    // Half of 122 plus 17 on either side.
-    EXPECT_TRUE(litAt(100.0f, 77.0f));
-    EXPECT_FALSE(litAt(100.0f, 79.0f));
+    // Level 1 from the start: reach 81 + 190, half of 97.2 plus 17 on either side.
+    EXPECT_TRUE(litAt(271.0f, 0.0f));
+    EXPECT_FALSE(litAt(272.0f, 0.0f));
+    EXPECT_TRUE(litAt(100.0f, 65.0f));
+    EXPECT_FALSE(litAt(100.0f, 66.5f));
 
-    // Level 5: cone 21, so 5 +- 27.5 degrees; 355 is 10 below the aim but not inside 0..32.5.
+    // Level 5: cone 21, so the aim +- 27.5 degrees, on either side of 0/360.
     light.level_ = 5;
     light.coneAngle_ = 21.0f;
     light.coneLeft_ = {-41.0f, 222.0f};
+    const struct
+    {
+        float aim, target;
+        bool lit;
+    } cases[] = {
+        {5.0f, 355.0f, true},  {5.0f, 20.0f, true},   {5.0f, 338.0f, true},   {5.0f, 337.0f, false},
+        {355.0f, 5.0f, true},  {355.0f, 22.0f, true}, {355.0f, 23.0f, false}, {359.5f, 0.5f, true},
+        {0.0f, 180.0f, false}, {180.0f, 0.0f, false}, {180.0f, 207.0f, true}, {90.0f, 270.0f, false},
+    };
+    for (const auto& c : cases)
+    {
+        light.aim_ = c.aim;
+        EXPECT_EQ(litAt(100.0f, c.target), c.lit) << "aim " << c.aim << ", target at " << c.target;
+    }
     light.aim_ = 5.0f;
-    EXPECT_FALSE(litAt(100.0f, 355.0f));
-    EXPECT_TRUE(litAt(100.0f, 20.0f));
     EXPECT_TRUE(litAt(412.0f, 5.0f));
     EXPECT_FALSE(litAt(413.0f, 5.0f));
 }
@@ -260,17 +278,18 @@ class FlashlightLevelTest : public GameplayTest
     }
 };
 
-TEST_F(FlashlightLevelTest, BatteryBelowZeroPutsTheLightOutForGood)
+TEST_F(FlashlightLevelTest, AnEmptyBatteryStopsAt0AndPutsTheLightOutForGood)
 {
     Flashlight* light = m_level.GetFlashlight();
     Player* player = m_level.GetPlayer();
     player->m_battery = 0.0001f;
     Keys({kLButton});
     Frame();
-    EXPECT_TRUE(light->on_);
-    EXPECT_LT(player->m_battery, 0.0f) << "nothing clamps the last drain";
+    EXPECT_EQ(player->m_battery, 0.0f) << "the last drain stops at empty";
+    EXPECT_FALSE(light->on_) << "out with the last drain";
     Keys({});
     Frame();
+    EXPECT_EQ(player->m_battery, 0.0f);
     EXPECT_FALSE(light->on_);
     EXPECT_EQ(light->pCurrentTex_, light->pTex2_);
     Keys({kLButton});
@@ -316,6 +335,114 @@ TEST_F(FlashlightLevelTest, MaskIsDarkBeyondTheConeTurnedTowardsTheCursor)
     EXPECT_GT(Brightness(400, 450), roomUp * 3 / 4);
     EXPECT_EQ(Brightness(550, 300), 0);
     EXPECT_EQ(Brightness(400, 150), 0);
+}
+// Whole frames on levels of their own, where the light test must match the beam on screen.
+class LightOnLevelTest : public GameplayTest
+{
+  protected:
+    void Start(const char* map, const char* hurdles)
+    {
+        QXFrameRateControllerSetFixedFrameTime(true);
+        WriteLevel(1, map, hurdles);
+        Enter(Level1);
+        RunUntilShown();
+    }
+
+    // One frame with the player on the door: Update's contacts use it.
+    void ThroughDoor(Door* door)
+    {
+        m_level.GetPlayer()->m_transform->m_position = door->m_transform->m_position;
+        Keys({});
+        Frame();
+    }
+
+    static float CameraX()
+    {
+        float x = 0.0f, y = 0.0f;
+        QXGfxGetCamPosition(&x, &y);
+        return x;
+    }
+};
+
+TEST_F(LightOnLevelTest, AWalkerBeyond190InsideTheFirstConeIsSlowedFromTheFirstLitFrame)
+{
+    // A walker three steps right of the player: 240 units, inside level 1's reach of 271.
+    Start("1 4\n4 0 0 0\n", "1 0 0 0 0 0\n1 3 0\n");
+    Enemy* walker = Find<Enemy>("Enemy");
+    CursorAtWorld(200.0f, 0.0f);
+    Keys({kLButton});
+    Frame();
+    ASSERT_TRUE(m_level.GetFlashlight()->on_);
+    const float distance = std::hypot(walker->m_transform->m_position.x, walker->m_transform->m_position.y);
+    ASSERT_GT(distance, 190.0f);
+    ASSERT_LT(distance, 271.0f);
+    EXPECT_NEAR(walker->m_speed, walker->m_baseSpeed / 7.0f, 1e-7f) << "the walker in the beam is not slowed";
+}
+
+TEST_F(LightOnLevelTest, OnTheStairsTheBatteryRunsDownTo0AndNoFurther)
+{
+    // The input step that puts an empty light out does not run once the stairs are reached.
+    Start("1 4\n4 0 0 0\n", "0 0 0 0 0 0\n");
+    Player* player = m_level.GetPlayer();
+    Keys({kLButton});
+    Frame();
+    ASSERT_TRUE(m_level.GetFlashlight()->on_);
+    player->m_battery = 0.01f; // about 33 frames at level 1
+    float lowest = 1.0f;
+    for (int i = 0; i < 200 && gFadeMode == Shown; ++i)
+    {
+        player->m_transform->m_position = m_level.GetStairs()->m_transform->m_position;
+        QXGfxSetCamPosition(player->m_transform->m_position.x, player->m_transform->m_position.y);
+        Keys({});
+        Frame();
+        lowest = std::min(lowest, player->m_battery);
+    }
+    ASSERT_TRUE(m_level.GetStairs()->m_reached);
+    EXPECT_EQ(lowest, 0.0f) << "the gauge ran past its empty end";
+    EXPECT_FALSE(m_level.GetFlashlight()->on_);
+    EXPECT_EQ(player->m_hudBatteryFill->m_texOffset.u, 0.5f) << "the gauge does not show empty";
+}
+
+TEST_F(LightOnLevelTest, ASwitchJustBelowDueEastChargesWithTheAimJustAboveAndTheRoomOpens)
+{
+    // The locked room to the right of the start holds one switch, two steps right of and one below its
+    // centre: at about 339 degrees from the centre.
+    Start("1 4\n4 10 0 0\n", "0 0 0 0 0 1\n2 2 -1\n");
+    Item* lightSwitch = Find<Item>("Switch");
+    Door* in = nullptr;
+    Door* out = nullptr;
+    for (std::size_t i = m_level.m_slotCount; i < m_level.m_objects.size(); ++i)
+    {
+        GameObject* o = m_level.m_objects[i];
+        if (o->m_type != "Door")
+            continue;
+        const std::int32_t direction = static_cast<Door*>(o)->m_direction;
+        if (o->m_room == 128 && direction == kDoorRight)
+            in = static_cast<Door*>(o);
+        if (o->m_room == 129 && direction == kDoorLeft)
+            out = static_cast<Door*>(o);
+    }
+    ASSERT_TRUE(in && out);
+    ThroughDoor(in);
+    ASSERT_EQ(CameraX(), 800.0f);
+    ASSERT_TRUE(out->m_locked);
+
+    m_level.GetPlayer()->m_transform->m_position = {800.0f, 0.0f};
+    CursorAtWorld(1000.0f, 10.0f, 800.0f, 0.0f);
+    Keys({kLButton});
+    Frame();
+    ASSERT_LT(m_level.GetFlashlight()->aim_, 5.0f);
+    for (int i = 0; i < 60 && !lightSwitch->m_on; ++i)
+    {
+        m_level.GetPlayer()->m_transform->m_position = {800.0f, 0.0f};
+        Keys({});
+        Frame();
+    }
+    EXPECT_TRUE(lightSwitch->m_on) << "the switch in the beam never charged";
+
+    ThroughDoor(out);
+    EXPECT_FALSE(out->m_locked);
+    EXPECT_EQ(CameraX(), 0.0f);
 }
 } // namespace
 } // namespace gameplay_test

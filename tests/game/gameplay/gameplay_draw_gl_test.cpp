@@ -52,6 +52,13 @@ TEST_F(GameplayDrawTest, DuringTheFadeInTheRoomIsSeenWithoutDarkness)
 TEST_F(GameplayDrawTest, DuringTheFadeOutTheRoomStaysDarkOutsideTheBeam)
 {
     RunUntilShown();
+    // The bare room 30 units behind the player, where the mask keeps only a dim halo: inside the part of
+    // the view the mask's clip leaves, so only the mask itself darkens it.
+    QXGfxStart();
+    m_level.m_objects[128]->m_sprite->Draw(0.0f, 0.0f, 1.0f);
+    const auto bare = QXTestReadPixel(370, 300);
+    const int bareHalo = bare[0] + bare[1] + bare[2];
+    ASSERT_GT(bareHalo, 30);
     Keys({kLButton});
     Frame();
     // The stairs' countdown has run out: the room fades out over the next frames.
@@ -63,6 +70,8 @@ TEST_F(GameplayDrawTest, DuringTheFadeOutTheRoomStaysDarkOutsideTheBeam)
     ASSERT_GT(m_level.m_fadeAlpha, 0.0f);
     const auto behind = QXTestReadPixel(250, 300);
     EXPECT_EQ(behind[0] + behind[1] + behind[2], 0) << "the room behind the player is lit";
+    const auto halo = QXTestReadPixel(370, 300);
+    EXPECT_LT(halo[0] + halo[1] + halo[2], bareHalo * 3 / 4) << "no mask over the fading room";
     const auto beam = QXTestReadPixel(500, 300);
     EXPECT_GT(beam[0] + beam[1] + beam[2], 15) << "the beam shows the fading room";
     EXPECT_FALSE(Orange(45, 45)) << "battery drawn";

@@ -7,6 +7,7 @@
 #include "game/game_state.h"
 #include "game/gameplay/level_one.h"
 #include "game/objects/game_object.h"
+#include "game/settings.h"
 
 #include "engine/graphics/graphics.h"
 #include "engine/system/input.h"
@@ -90,6 +91,7 @@ class GameplayTest : public ::testing::Test
         CursorAtWorld(200.0f, 0.0f);
         gQXScaleX = gQXScaleY = 1.0f;
         gVolume = 0.5f;
+        gSettings = GameSettings();
         // As the program's start-up leaves it.
         QXGfxSetBackgroundColor(0.0f, 0.0f, 0.0f);
     }

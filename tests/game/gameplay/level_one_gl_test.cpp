@@ -74,7 +74,9 @@ TEST_F(LevelOneTest, EnteringLevel1FadesInFromZeroWithMusicStairsAndPendingList)
     SoundClip* music = Music();
     ASSERT_NE(music->m_fmodSound, nullptr) << "game_bgm_1.ogg did not open";
     EXPECT_TRUE(Playing(music->m_channel));
-    EXPECT_EQ(m_level.m_objects[kSlotVolumeBtn]->m_transform->m_position.x, -9.0f);
+    // The level keeps the player's volume (0.5 here); the pause slider's knob stands there.
+    EXPECT_EQ(m_level.m_objects[kSlotVolumeBtn]->m_transform->m_position.x, 150.0f);
+    EXPECT_EQ(gVolume, 0.5f);
 
     // Pending: the enemy's room, then the switch's, in table order.
     ASSERT_EQ(m_level.m_pendingCount, 2u);
@@ -339,7 +341,7 @@ TEST_F(LevelOneTest, SwitchInTheLightTurnsOnThroughUpdateAndFreesItsRoom)
     const QXVec2 s = lightSwitch->m_transform->m_position;
     ASSERT_EQ(s.x, -240.0f);
     ASSERT_EQ(s.y, 120.0f);
-    // The player next to the switch, aiming at it (reach 190 before any level change).
+    // The player next to the switch, aiming at it (reach 271 at level 1).
     ThePlayer()->m_transform->m_position = {-100.0f, 120.0f};
     CursorAtWorld(-300.0f, 120.0f);
     Keys({kLButton});

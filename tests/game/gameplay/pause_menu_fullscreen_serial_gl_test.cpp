@@ -1,6 +1,6 @@
-// The pause menu's full-screen button on the real window: the first click asks for full screen and shows
-// the button's "on" half, the cursor is then read through the new scale, and the second click goes back
-// to the window. Runs alone: it resizes the window on the shared X server.
+// The pause menu's full-screen button on the real window: it shows the mode the window is in, the first
+// click switches to the other one (full screen: the button's "on" half, the cursor then read through the
+// new scale), the second click back. Runs alone: it resizes the window on the shared X server.
 #include "tests/game/gameplay/gameplay_fixture.h"
 
 #include "game/objects/game_object.h"
@@ -54,6 +54,24 @@ TEST_F(PauseFullScreenTest, FirstClickAsksForFullScreenSecondForTheWindow)
     EXPECT_NEAR(gQXScaleY, 1.8f, 1e-4f);
 
     ClickFullScreenButton();
+    EXPECT_FALSE(m_level.m_pauseFullScreen);
+    EXPECT_EQ(button->m_texOffset.u, 0.0f);
+    EXPECT_EQ(gQXScaleX, 1.0f);
+}
+TEST_F(PauseFullScreenTest, InAWindowAlreadyFullScreenTheFirstClickGoesBackToTheWindow)
+{
+    QXFrameRateControllerSetFixedFrameTime(true);
+    QXToggleFullScreen(true);
+    WriteLevel(1, "1 4\n4 0 0 0\n", "0 0 0 0 0 0\n");
+    Enter(Level1);
+    Keys({kEscape});
+    Frame();
+    Sprite* button = m_level.m_objects[kSlotFullscreenBtn]->m_sprite;
+    EXPECT_TRUE(m_level.m_pauseFullScreen);
+    EXPECT_EQ(button->m_texOffset.u, 0.5f) << "the switch shows the window's full screen";
+
+    ClickFullScreenButton();
+    EXPECT_FALSE(QXSysIsFullScreen()) << "the first click did not change the mode";
     EXPECT_FALSE(m_level.m_pauseFullScreen);
     EXPECT_EQ(button->m_texOffset.u, 0.0f);
     EXPECT_EQ(gQXScaleX, 1.0f);

@@ -1,7 +1,8 @@
 // The pause menu on a real level, driven through the key snapshots and the cursor: Escape twice leaves
 // the game as it was, the items follow the camera, the hover is strict at an item's edge, the volume
-// slider gives 0.182 at the start and 0.54 and 0.14 at its ends and is carried along by a sideways room
-// change, and the clicks: exit then No, exit then Yes, main menu, resume, and clicks after the stairs.
+// slider's knob starts at the player's volume, changes it only when moved, gives 0.54 and 0.14 at its
+// ends and is carried along by a sideways room change, and the clicks: exit then No, exit then Yes, main
+// menu, resume, and clicks after the stairs.
 #include "tests/game/gameplay/gameplay_fixture.h"
 
 #include "game/gameplay/flashlight.h"
@@ -195,12 +196,37 @@ TEST_F(PauseMenuTest, ItemsFollowTheCameraAndTheHoverIsStrict)
     }
 }
 
-TEST_F(PauseMenuTest, VolumeSliderStartsAt0point182AndEndsAt0point54And0point14)
+TEST_F(PauseMenuTest, VolumeKnobStartsAtThePlayersVolumeWithinItsBar)
 {
-    Keys({});
-    Frame();
-    EXPECT_NEAR(gVolume, 0.182f, 1e-6f) << "the first frame of a level";
+    // The knob's offset is 500 v - 100 held within -30 to 170; the volume stays the player's, also
+    // through a hover and a hold that does not move the knob.
+    const struct
+    {
+        float volume, knob;
+    } cases[] = {{0.5f, 150.0f}, {0.3f, 50.0f}, {1.0f, 170.0f}, {0.0f, -30.0f}, {0.14f, -30.0f}};
+    for (const auto& c : cases)
+    {
+        gVolume = c.volume;
+        RestartLevel();
+        Keys({});
+        Frame();
+        EXPECT_NEAR(At(kSlotVolumeBtn).x, c.knob, 1e-4f) << c.volume;
+        OpenMenu();
+        const QXVec2 knob = At(kSlotVolumeBtn);
+        FrameWith({}, knob.x + 20.0f, knob.y);
+        ASSERT_EQ(m_level.m_hovered, kSlotVolumeBtn);
+        FrameWith({kLButton}, knob.x + 20.0f, knob.y);
+        FrameWith({kLButton}, knob.x + 20.0f, knob.y);
+        FrameWith({}, knob.x + 20.0f, knob.y);
+        EXPECT_EQ(gVolume, c.volume) << "taking hold of the knob changed the volume";
+        EXPECT_EQ(At(kSlotVolumeBtn).x, knob.x);
+        Keys({kEscape});
+        Frame();
+    }
+}
 
+TEST_F(PauseMenuTest, VolumeSliderEndsAt0point54And0point14AndMovesWithTheCursor)
+{
     OpenMenu();
     const struct
     {
@@ -231,10 +257,10 @@ TEST_F(PauseMenuTest, VolumeSliderStartsAt0point182AndEndsAt0point54And0point14)
         FrameWith({}, 0.0f, 250.0f);
     }
 
-    // Half way along: the knob follows the cursor while held.
-    FrameWith({}, -30.0f, 120.0f);
-    FrameWith({kLButton}, -30.0f, 120.0f);
-    FrameWith({kLButton}, 70.0f, 120.0f);
+    // Taken hold of 20 units right of its centre: it moves as far as the cursor does.
+    FrameWith({}, -10.0f, 120.0f);
+    FrameWith({kLButton}, -10.0f, 120.0f);
+    FrameWith({kLButton}, 90.0f, 120.0f);
     EXPECT_EQ(At(kSlotVolumeBtn).x, 70.0f);
     EXPECT_NEAR(gVolume, 0.34f, 1e-6f);
 }
@@ -248,8 +274,8 @@ TEST_F(PauseMenuTest, KnobIsCarriedAlongWhenTheCameraMovesARoomSideways)
         QXGfxSetCamPosition(cam, 0.0f);
         Keys({});
         Frame();
-        EXPECT_EQ(At(kSlotVolumeBtn).x, cam - 9.0f);
-        EXPECT_NEAR(gVolume, 0.182f, 1e-6f) << "camera at " << cam;
+        EXPECT_EQ(At(kSlotVolumeBtn).x, cam + 150.0f);
+        EXPECT_EQ(gVolume, 0.5f) << "camera at " << cam;
     }
 }
 

@@ -140,8 +140,8 @@ TEST_F(PlayerControlTest, DeadAtZeroOrBelowWalksNoMoreAndLeavesWithEnterOrR)
             EXPECT_EQ(Position().x, 0.0f) << "health " << c.health;
             EXPECT_EQ(Position().y, 0.0f) << "health " << c.health;
         }
-        // The lose screen (its fade-in) starts only below 0.
-        EXPECT_EQ(m_player->m_loseFade > 0.0f, c.health < 0.0f) << "health " << c.health;
+        // The lose screen (its fade-in) starts with the death, at 0 or below.
+        EXPECT_EQ(m_player->m_loseFade > 0.0f, c.health <= 0.0f) << "health " << c.health;
     }
 }
 

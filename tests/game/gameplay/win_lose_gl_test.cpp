@@ -1,6 +1,7 @@
 // The win and lose screens on a real level: the win screen's transparency over the stairs' countdown,
-// read back from the screen over a white background, and its place at the camera; the lose screen only
-// below 0 health, fading in over 100 frames with the death sound played once.
+// read back from the screen over a white background, and its place at the camera; the lose screen from
+// the death at 0 health on, fading in over 100 frames with the death sound played once, also when a
+// projectile trap's shot takes the last 5.
 #include "tests/game/gameplay/gameplay_fixture.h"
 
 #include "game/gameplay/pause_menu.h"
@@ -85,30 +86,23 @@ TEST_F(WinLoseTest, WinScreenStandsAtTheCamera)
     EXPECT_EQ(at.y, 0.0f);
 }
 
-TEST_F(WinLoseTest, LoseScreenOnlyBelowZeroFadingInWithTheDeathSoundOnce)
+TEST_F(WinLoseTest, LoseScreenFromTheDeathAt0FadingInWithTheDeathSoundOnce)
 {
     Player* player = m_level.GetPlayer();
     SoundClip* death = player->m_sounds[2];
     ASSERT_EQ(death->m_channel, nullptr);
 
     player->m_health = 0.0f;
-    for (int i = 0; i < 5; ++i)
-    {
-        Keys({});
-        Frame();
-    }
-    EXPECT_EQ(player->m_loseFade, 0.0f) << "dead at 0, but no lose screen yet";
-    EXPECT_EQ(death->m_channel, nullptr);
-
-    player->m_health = -5.0f;
     Keys({});
     Frame();
-    EXPECT_NEAR(player->m_loseFade, 0.01f, 1e-6f);
+    EXPECT_NEAR(player->m_loseFade, 0.01f, 1e-6f) << "dead at 0: the lose screen starts";
     QXAudioChannel* played = death->m_channel;
     bool playing = false;
     ASSERT_EQ(QXAudioChannelIsPlaying(played, &playing), QX_AUDIO_OK);
     EXPECT_TRUE(playing);
 
+    // A further hit is the same death: no second sound, no new fade.
+    player->m_health = -5.0f;
     int frames = 1;
     while (player->m_loseFade < 1.0f && frames < 150)
     {
@@ -133,6 +127,49 @@ TEST_F(WinLoseTest, LoseScreenOnlyBelowZeroFadingInWithTheDeathSoundOnce)
     const auto middle = QXTestReadPixel(400, 300);
     EXPECT_GT(middle[0], middle[2]);
     EXPECT_GT(middle[0], 20);
+
+    // A restart is a new life: the next death plays the sound anew.
+    RestartLevel();
+    RunUntilShown();
+    player->m_health = 0.0f;
+    Keys({});
+    Frame();
+    EXPECT_NE(death->m_channel, played);
+    EXPECT_NEAR(player->m_loseFade, 0.01f, 1e-6f);
+}
+
+// A projectile trap one step right of the player, within its range of it, and the player with its last 5.
+class LastShotTest : public GameplayTest
+{
+  protected:
+    void SetUp() override
+    {
+        GameplayTest::SetUp();
+        QXFrameRateControllerSetFixedFrameTime(true);
+        WriteLevel(1, "1 4\n4 0 0 0\n", "0 0 0 1 0 0\n1 1 0\n");
+        Enter(Level1);
+        RunUntilShown();
+    }
+};
+
+TEST_F(LastShotTest, AShotThatTakesTheLast5ShowsTheLoseScreenWithoutAFurtherHit)
+{
+    Player* player = m_level.GetPlayer();
+    player->m_health = 5.0f;
+    int frames = 0;
+    while (player->m_health > 0.0f && frames < 600)
+    {
+        Keys({});
+        Frame();
+        ++frames;
+    }
+    ASSERT_EQ(player->m_health, 0.0f) << "the trap's shot never hit within " << frames << " frames";
+    // The hit lands in Update; the screen comes with that frame's Draw or the next one's.
+    Keys({});
+    Frame();
+    EXPECT_GT(player->m_loseFade, 0.0f) << "frozen at 0 health with no lose screen";
+    EXPECT_NE(player->m_sounds[2]->m_channel, nullptr) << "no death sound";
+    EXPECT_EQ(player->m_health, 0.0f);
 }
 } // namespace
 } // namespace gameplay_test

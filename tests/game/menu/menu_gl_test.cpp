@@ -5,6 +5,7 @@
 // Positions are world units (camera at the origin); pixel checks read the back buffer after Draw.
 #include "game/menu/menu.h"
 #include "game/menu/menu_notice.h"
+#include "game/settings.h"
 
 #include "engine/audio/audio.h"
 #include "engine/graphics/graphics.h"
@@ -89,6 +90,7 @@ class MenuTest : public ::testing::Test
         std::memset(gQXKeyPrev, 0, sizeof gQXKeyPrev);
         gCurrentState = gNextState = Menu;
         gVolume = 0.0f;
+        gSettings = GameSettings();
         Enter(Splash);
         m_fullScale = gQXScaleX;
     }
@@ -440,18 +442,23 @@ TEST_F(MenuTest, FullScreenButtonSwitchesTheWindowAndShowsItsHalf)
     }
 }
 
-TEST_F(MenuTest, KnobMovesAndSetsTheVolumeOnlyWhileHeldAndStaysOnItsBar)
+TEST_F(MenuTest, KnobStartsAtTheVolumeAndMovesItOnlyWhenDraggedWithinItsBar)
 {
     ToMainMenu();
     Activate(kOptions);
-    const float before = gVolume;
-    // Hovering alone changes nothing, also where the fresh knob stands (x = 0, volume -0.3).
-    Frame({}, kKnob);
-    Frame({}, {kKnob.x + 20.0f, kKnob.y});
-    EXPECT_EQ(gVolume, before);
-    EXPECT_EQ(PositionOf(kMenuVolumeKnob).x, 0.0f);
+    ASSERT_FLOAT_EQ(gVolume, 0.5f);
+    const Point knob{80, kKnob.y}; // x = 100 v + 30
+    EXPECT_EQ(PositionOf(kMenuVolumeKnob).x, knob.x) << "the knob does not show the volume";
+    // Hovering, and taking hold off its centre without moving, change nothing.
+    Frame({}, knob);
+    Frame({}, {knob.x + 20.0f, knob.y});
+    Frame({kLButton}, {knob.x + 20.0f, knob.y});
+    Frame({kLButton}, {knob.x + 20.0f, knob.y});
+    EXPECT_EQ(gVolume, 0.5f);
+    EXPECT_EQ(PositionOf(kMenuVolumeKnob).x, knob.x);
+    Frame({}, knob);
 
-    Frame({kLButton}, kKnob);
+    Frame({kLButton}, knob);
     struct Drag
     {
         float cursorX;
@@ -467,21 +474,26 @@ TEST_F(MenuTest, KnobMovesAndSetsTheVolumeOnlyWhileHeldAndStaysOnItsBar)
         EXPECT_EQ(PositionOf(kMenuVolumeKnob).x, d.knobX);
         EXPECT_EQ(PositionOf(kMenuVolumeKnob).y, kKnob.y);
     }
-    // Held on it again it follows down to the left end.
+    // Held on it again it follows down to the left end, where the volume is silence, never below.
     Frame({}, {130, kKnob.y});
     Frame({kLButton}, {130, kKnob.y});
-    for (Drag d : {Drag{60, 60, 0.3f}, Drag{-100, -30, -0.6f}})
+    for (Drag d : {Drag{60, 60, 0.3f}, Drag{10, 10, 0.0f}, Drag{-100, -30, 0.0f}})
     {
         SCOPED_TRACE(d.cursorX);
         Frame({kLButton}, {d.cursorX, kKnob.y});
         EXPECT_NEAR(gVolume, d.volume, 1e-6f);
         EXPECT_EQ(PositionOf(kMenuVolumeKnob).x, d.knobX);
     }
+    EXPECT_EQ(gSettings.volume, 0.0f) << "the choice is the player's setting";
     // Released, the knob stays; hovering and moving over it leave the volume.
     Frame({}, {-30, kKnob.y});
     Frame({}, {0, kKnob.y});
     EXPECT_EQ(PositionOf(kMenuVolumeKnob).x, -30.0f);
-    EXPECT_NEAR(gVolume, -0.6f, 1e-6f);
+    EXPECT_EQ(gVolume, 0.0f);
+    // Opened again, the knob stands where silence is.
+    Activate(kClose);
+    Activate(kOptions);
+    EXPECT_EQ(PositionOf(kMenuVolumeKnob).x, 30.0f);
 }
 
 TEST_F(MenuTest, HowToPlayAndCreditsScreensFollowTheHover)
@@ -575,7 +587,7 @@ TEST_F(MenuTest, TheClickPlaysForPlayExitOptionsCloseAndTheKnobOnly)
         {"Exit", false, false, kExit, true},
         {"Options", false, false, kOptions, true},
         {"Close", true, false, kClose, true},
-        {"knob", true, false, kKnob, true},
+        {"knob", true, false, {80, kKnob.y}, true}, // where it stands for the volume 0.5
         {"full screen", true, false, kFullScreenBtn, false},
         {"Yes", false, true, kYes, false},
         {"No", false, true, kNo, false},
@@ -612,13 +624,14 @@ TEST_F(MenuTest, TheClickPlaysForPlayExitOptionsCloseAndTheKnobOnly)
     }
 }
 
-TEST_F(MenuTest, ReturningFromALevelFadesInWithoutSplashAndSwitchesToFullScreen)
+TEST_F(MenuTest, ReturningFromALevelFadesInWithoutSplashInThePlayersWindowMode)
 {
     ToMainMenu();
     Activate(kOptions);
-    Frame({kLButton}, kKnob);
+    Frame({}, {80, kKnob.y});
     Frame({kLButton}, {80, kKnob.y});
-    ASSERT_NEAR(gVolume, 0.5f, 1e-6f);
+    Frame({kLButton}, {100, kKnob.y});
+    ASSERT_NEAR(gVolume, 0.7f, 1e-6f);
     Activate(kFullScreenBtn);
     ASSERT_FALSE(m_menu.m_fullScreen);
     ASSERT_EQ(gQXScaleX, 1.0f);
@@ -633,22 +646,31 @@ TEST_F(MenuTest, ReturningFromALevelFadesInWithoutSplashAndSwitchesToFullScreen)
     m_menu.Load();
     m_menu.Initialize();
 
-    EXPECT_FLOAT_EQ(gQXScaleX, m_fullScale) << "every entry switches to full screen";
-    EXPECT_FALSE(m_menu.m_fullScreen) << "the button keeps the player's last choice";
-    EXPECT_EQ(Object(kMenuFullScreen)->GetSprite()->m_texOffset.u, 0.0f);
+    EXPECT_EQ(gQXScaleX, 1.0f) << "the window the player chose became full screen";
     EXPECT_EQ(ShownObjects(), kMainMenu) << "sub-screens closed, logo hidden";
-    EXPECT_EQ(PositionOf(kMenuVolumeKnob).x, 0.0f);
     EXPECT_EQ(Object(kMenuPlay)->GetSprite()->m_tint.g, 0.5f);
     EXPECT_EQ(m_menu.m_fade, 0.0f);
 
     Frame({}, kNowhere);
+    EXPECT_FALSE(m_menu.m_fullScreen) << "the switch shows the window";
+    EXPECT_EQ(Object(kMenuFullScreen)->GetSprite()->m_texOffset.u, 0.0f);
     EXPECT_EQ(gFadeMode, FadeIn);
     EXPECT_NEAR(m_menu.m_fade, 0.06f, 1e-5f);
     EXPECT_LE(Brightness(kTitle), 3) << "the background starts all but transparent";
     for (int i = 0; i < 30 && gFadeMode != Shown; ++i)
         Frame({}, kNowhere);
     EXPECT_EQ(gFadeMode, Shown);
-    EXPECT_NEAR(gVolume, 0.5f, 1e-6f) << "no splash: the volume is kept";
+    EXPECT_NEAR(gVolume, 0.7f, 1e-6f) << "no splash: the volume is kept";
+    Activate(kOptions);
+    EXPECT_NEAR(PositionOf(kMenuVolumeKnob).x, 100.0f, 1e-4f);
+
+    // One click back to full screen, which the next entry keeps.
+    Activate(kFullScreenBtn);
+    EXPECT_TRUE(m_menu.m_fullScreen);
+    Leave();
+    m_menu.Load();
+    m_menu.Initialize();
+    EXPECT_FLOAT_EQ(gQXScaleX, m_fullScale);
 }
 // A refused level's reason is posted before the menu comes back: a band across the bottom of the screen
 // shows it from the first frame after the level (fade-in included) for the notice's frames, then the

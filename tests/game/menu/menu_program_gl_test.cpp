@@ -19,9 +19,10 @@ std::string WriteFile(const std::string& name, const std::string& text)
     return path;
 }
 
-// Runs the program from the source folder with the script; returns its exit status and the trace lines.
+// Runs the program from the source folder with the script (and env, more VAR=VALUE words for env(1));
+// returns its exit status and the trace lines.
 int RunScript(const std::string& name, const std::string& script, int maxFrames,
-              std::vector<std::string>* trace)
+              std::vector<std::string>* trace, const std::string& env = "")
 {
     const char* bin = std::getenv("QX_BINARY_DIR");
     const char* src = std::getenv("QX_SOURCE_DIR");
@@ -34,7 +35,7 @@ int RunScript(const std::string& name, const std::string& script, int maxFrames,
     std::string tracePath = ::testing::TempDir() + name + ".trace";
     std::string command = std::string("cd '") + src + "' && env SDL_AUDIODRIVER=dummy QX_FIXED_FRAME_TIME=1" +
                           " QX_MAX_FRAMES=" + std::to_string(maxFrames) + " QX_INPUT_SCRIPT=" + input +
-                          " QX_TRACE=" + tracePath + " '" + bin + "/gloamfell' >/dev/null 2>&1";
+                          " QX_TRACE=" + tracePath + " " + env + " '" + bin + "/gloamfell' >/dev/null 2>&1";
     int raw = std::system(command.c_str());
     std::ifstream in(tracePath);
     for (std::string line; std::getline(in, line);)
@@ -108,16 +109,79 @@ TEST(MenuProgram, KnobSetsTheVolumeAndYesEndsTheRun)
     std::vector<std::string> trace;
     const std::string script = CursorAt(0, 0, -10) + Press(2, "LBUTTON") // skips the splash
                                + Press(30, "RETURN")                     // Options
-                               + CursorAt(40, 0, -65)                    // hovers the knob at x = 0
-                               + "@45 down LBUTTON\n" + CursorAt(47, 80, -65) + "@50 up LBUTTON\n" // drag
-                               + CursorAt(51, -350, -250) + Press(53, "LBUTTON")                   // Close
-                               + CursorAt(60, 0, -210) + Press(62, "LBUTTON")                      // Exit
-                               + CursorAt(70, -100, -180) + Press(72, "LBUTTON");                  // Yes
+                               + CursorAt(40, 80, -65)                   // hovers the knob, at x = 80 for 0.5
+                               + "@45 down LBUTTON\n" + CursorAt(47, 100, -65) + "@50 up LBUTTON\n" // drag
+                               + CursorAt(51, -350, -250) + Press(53, "LBUTTON")                    // Close
+                               + CursorAt(60, 0, -210) + Press(62, "LBUTTON")                       // Exit
+                               + CursorAt(70, -100, -180) + Press(72, "LBUTTON");                   // Yes
     EXPECT_EQ(RunScript("menu_quit", script, 400, &trace), 0);
     ASSERT_EQ(trace.size(), 73u) << "Yes in frame 72 ends the run after that frame";
     EXPECT_EQ(Field(trace[44], "volume"), "0.500") << "hovering the knob leaves the volume";
-    EXPECT_EQ(Field(trace[45], "volume"), "-0.300") << "held, the knob at x = 0 sets it";
-    EXPECT_EQ(Field(trace[49], "volume"), "0.500");
+    EXPECT_EQ(Field(trace[45], "volume"), "0.500") << "taking hold of the knob leaves the volume";
+    EXPECT_EQ(Field(trace[47], "volume"), "0.700") << "moved 20 units right, 0.2 louder";
+    EXPECT_EQ(Field(trace[49], "volume"), "0.700");
     EXPECT_EQ(Field(trace[72], "next"), "5");
+}
+
+TEST(MenuProgram, ALevelEnteredAfterOptionsPlaysAtTheVolumeChosenThere)
+{
+    // The knob dragged from 0.5 to either end of its bar, Close, then Play.
+    const struct
+    {
+        int dragTo;
+        const char* volume;
+    } cases[] = {{200, "1.000"}, {-100, "0.000"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.volume);
+        const std::string script =
+            CursorAt(0, 0, -10) + Press(2, "LBUTTON") + Press(30, "RETURN") + CursorAt(40, 80, -65) +
+            "@45 down LBUTTON\n" + CursorAt(47, c.dragTo, -65) + "@50 up LBUTTON\n" +
+            CursorAt(51, -350, -250) + Press(53, "LBUTTON") + CursorAt(60, 0, 50) + Press(62, "LBUTTON");
+        std::vector<std::string> trace;
+        ASSERT_EQ(RunScript("menu_volume_to_level", script, 200, &trace), 0);
+        const int entered = FirstFrame(trace, "state", "2");
+        ASSERT_GT(entered, 62) << "level 1 was not entered";
+        EXPECT_EQ(Field(trace[entered], "volume"), c.volume);
+        EXPECT_EQ(Field(trace.back(), "volume"), c.volume);
+    }
+}
+
+TEST(MenuProgram, TheVolumeAndWindowModeAreKeptInTheSettingsFolderOnly)
+{
+    // Options, the knob dragged from 0.5 to 0.7 and let go, then the full-screen switch: the window.
+    const std::string script = CursorAt(0, 0, -10) + Press(2, "LBUTTON") + Press(30, "RETURN") +
+                               CursorAt(40, 80, -65) + "@45 down LBUTTON\n" + CursorAt(47, 100, -65) +
+                               "@50 up LBUTTON\n" + CursorAt(55, 90, 40) + Press(60, "LBUTTON");
+    const std::string dir = ::testing::TempDir() + "kept_settings";
+    const std::string home = ::testing::TempDir() + "kept_home";
+    std::system(("rm -rf '" + dir + "' '" + home + "'").c_str());
+    std::vector<std::string> trace;
+    ASSERT_EQ(RunScript("settings_kept", script, 70, &trace, "QX_SETTINGS_DIR=" + dir), 0);
+    std::ifstream in(dir + "/settings");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("volume = 0.7\n"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("fullscreen = no\n"), std::string::npos) << text.str();
+
+    // The next run starts with them: the splash ends at 0.7.
+    trace.clear();
+    ASSERT_EQ(RunScript("settings_read", CursorAt(0, -350, 270), 205, &trace, "QX_SETTINGS_DIR=" + dir), 0);
+    ASSERT_EQ(trace.size(), 205u);
+    EXPECT_EQ(Field(trace[199], "volume"), "0.700");
+
+    // Without the folder a test-hook run neither writes the player's file nor reads it.
+    const std::string player = "XDG_CONFIG_HOME=" + home + "/config HOME=" + home;
+    trace.clear();
+    ASSERT_EQ(RunScript("settings_none", script, 70, &trace, player), 0);
+    EXPECT_EQ(Field(trace[49], "volume"), "0.700") << "the drag did not run";
+    EXPECT_NE(std::system(("test -e '" + home + "'").c_str()), 0) << "the player's settings were written";
+    std::system(("mkdir -p '" + home + "/config/gloamfell' && echo 'volume = 0.9' >'" + home +
+                 "/config/gloamfell/settings'")
+                    .c_str());
+    trace.clear();
+    ASSERT_EQ(RunScript("settings_unread", CursorAt(0, -350, 270), 205, &trace, player), 0);
+    ASSERT_EQ(trace.size(), 205u);
+    EXPECT_EQ(Field(trace[199], "volume"), "0.500") << "the player's settings were read";
 }
 } // namespace

@@ -76,6 +76,41 @@ TEST_F(SoundClipTest, PlaysAtTheGameVolume)
     }
 }
 
+// The calls a Play makes, as "play paused", "play unpaused", "volume V", "unpause", "pause", passed on to
+// the audio layer.
+std::vector<std::string> sCalls;
+int RecordPlay(QXAudioSystem* system, int index, QXAudioStream* stream, bool paused, QXAudioChannel** channel)
+{
+    sCalls.push_back(paused ? "play paused" : "play unpaused");
+    return QXAudioPlay(system, index, stream, paused, channel);
+}
+int RecordVolume(QXAudioChannel* channel, float volume)
+{
+    sCalls.push_back("volume " + std::to_string(volume).substr(0, 4));
+    return QXAudioChannelSetVolume(channel, volume);
+}
+int RecordPaused(QXAudioChannel* channel, bool paused)
+{
+    sCalls.push_back(paused ? "pause" : "unpause");
+    return QXAudioChannelSetPaused(channel, paused);
+}
+
+TEST_F(SoundClipTest, AClipIsHeardOnlyOnceItsVolumeIsSet)
+{
+    // Started unpaused, the mixer could play the first samples at the channel's full volume.
+    SoundClip clip(m_system);
+    clip.CreateStream(TonePath().c_str(), false);
+    const SoundClipAudioCalls real = gSoundClipAudio;
+    gSoundClipAudio = {RecordPlay, RecordVolume, RecordPaused};
+    sCalls.clear();
+    gVolume = 0.25f;
+    clip.Play();
+    gSoundClipAudio = real;
+    const std::vector<std::string> expected = {"play paused", "volume 0.25", "unpause"};
+    EXPECT_EQ(sCalls, expected);
+    EXPECT_NEAR(Level(), kFull / 4, 0.01) << "the recorded calls reached the audio layer";
+}
+
 TEST_F(SoundClipTest, MusicLoopsAndEffectsEnd)
 {
     gVolume = 1.0f;
