@@ -8,7 +8,8 @@
 #   - Depends names the package of every library the game links (read from the ELF, not from a list);
 #   - no file, not even the game, names a path in the source or build folder.
 # Usage: package_check.sh DEB COMMAND_DIR SOURCE_DIR [BUILD_DIR]. Prints one line per failed check.
-set -euo pipefail
+set -Eeuo pipefail
+trap 'echo "package_check.sh: line $LINENO: $BASH_COMMAND failed" >&2' ERR
 deb=$1 command_dir=$2 source=$(cd "$3" && pwd)
 build=${4:+$(cd "$4" && pwd)}
 
@@ -88,7 +89,7 @@ verdict=$(zcat "$tree/$man" | groff -ww -man -z -Tutf8 2>&1) || true
 # The package names Depends lists, one a line (versions and alternatives' bars dropped).
 field Depends | tr ',|' '\n\n' | awk '{ print $1 }' >"$work/depends"
 for soname in $(objdump -p "$tree/$game" | awk '$1 == "NEEDED" { print $2 }'); do
-    path=$(ldd "$tree/$game" | awk -v s="$soname" '$1 == s { print $3; exit }')
+    path=$(ldd "$tree/$game" | awk -v s="$soname" '$1 == s && !found { print $3; found = 1 }')
     owner=$( (dpkg-query -S "$path" 2>/dev/null || dpkg-query -S "/usr$path" 2>/dev/null) | head -n 1 | cut -d: -f1)
     if [ -z "$owner" ]; then
         fail "$soname: no installed package holds it"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package made from this build (as scripts/package makes it from the release build), checked
 # by package_check.sh. Usage: package_test.sh BUILD_DIR SOURCE_DIR.
-set -euo pipefail
+set -Eeuo pipefail
+trap 'echo "package_test.sh: line $LINENO: $BASH_COMMAND failed" >&2' ERR
 build=$1 source=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
