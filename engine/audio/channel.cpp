@@ -110,6 +110,18 @@ int QXAudioChannelSetVolume(QXAudioChannel* channel, float volume)
     return QX_AUDIO_OK;
 }
 
+int QXAudioChannelSetPan(QXAudioChannel* channel, float pan)
+{
+    QXAudioSystem* system = nullptr;
+    QXAudioChannelSlot* slot = Resolve(channel, &system);
+    if (!slot)
+        return QX_AUDIO_ERR_INVALID_HANDLE;
+    QXAudioLock(system);
+    slot->pan = pan; // kept as given; the mixer clamps what it applies
+    QXAudioUnlock(system);
+    return QX_AUDIO_OK;
+}
+
 int QXAudioChannelSetPaused(QXAudioChannel* channel, bool paused)
 {
     QXAudioSystem* system = nullptr;
