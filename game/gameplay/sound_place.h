@@ -20,6 +20,16 @@ struct SoundPlace
     float pan = 0.0f;    // -1 left .. 1 right, for QXAudioChannelSetPan
 };
 
+/// Largest factor the equal-power pan puts on one side: sqrt(2) cos or sin of (pan + 1) pi / 4, at most
+/// sqrt(2) at either end, 1 in the centre.
+float PanLift(float pan);
+
+/// The factor on every cue's volume that keeps the mix below full scale: fixedPeak is what the cues do
+/// not control (the music's peak at the game's volume), loads the cues' worst-case peaks (file peak times
+/// volume times PanLift), count of them. 1 while fixedPeak plus their sum stays within headroom, else
+/// the factor that brings the sum down to what headroom leaves (0 when nothing is left).
+float HeadroomScale(float fixedPeak, const float* loads, int count, float headroom);
+
 /// Volume 1 within kSoundFullDistance, falling as the square of the remaining fraction of the way out to
 /// kSoundHearingRange, 0 from there on; pan the source's x offset from the listener over kSoundPanSpan,
 /// limited to -1..1 (world x grows to the right of the screen).

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -60,6 +61,48 @@ TEST(SoundPlace, NeverLouderWhenFartherOnAnyBearing)
             last = p.volume;
         }
         EXPECT_EQ(last, 0.0f);
+    }
+}
+
+TEST(SoundPlace, PanLiftIsTheLouderSideOfTheEqualPowerLaw)
+{
+    const float r2 = std::sqrt(2.0f);
+    const struct
+    {
+        float pan;
+        float lift;
+    } cases[] = {{0.0f, 1.0f},
+                 {-1.0f, r2},
+                 {1.0f, r2},
+                 {0.5f, r2 * std::sin(0.375f * 3.14159265f)},
+                 {-0.5f, r2 * std::sin(0.375f * 3.14159265f)},
+                 {4.0f, r2},
+                 {NAN, 1.0f}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(PanLift(c.pan), c.lift, 1e-5f) << c.pan;
+}
+
+TEST(SoundPlace, HeadroomScaleBringsTheSumWithinTheHeadroomOnlyWhenItWouldPassIt)
+{
+    const struct
+    {
+        const char* what;
+        float fixed;
+        std::vector<float> loads;
+        float scale;
+    } cases[] = {
+        {"nothing sounding", 0.5f, {}, 1.0f},
+        {"within", 0.5f, {0.2f, 0.25f}, 1.0f},
+        {"exactly at the headroom", 0.5f, {0.25f, 0.25f}, 1.0f},
+        {"over: what is left shared", 0.5f, {0.5f, 0.5f}, 0.5f / 1.0f},
+        {"silent loads count for nothing", 0.2f, {0.8f, 0.0f, -1.0f}, 1.0f},
+        {"the music alone fills it", 1.2f, {0.3f}, 0.0f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const float scale = HeadroomScale(c.fixed, c.loads.data(), static_cast<int>(c.loads.size()), 1.0f);
+        EXPECT_NEAR(scale, c.scale, 1e-6f);
     }
 }
 } // namespace
