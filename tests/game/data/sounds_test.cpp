@@ -237,55 +237,56 @@ TEST_P(MusicLoop, LastsHalfAMinuteToNinetySecondsAndWrapsToItsStartWithoutASeam)
 
 INSTANTIATE_TEST_SUITE_P(SoundFiles, MusicLoop, ::testing::ValuesIn(kMusic), FileLabel);
 
-class Effect : public ::testing::TestWithParam<const char*>
+// An effect and the peak it must reach and stay under: the cues are quieter than the Parts' effects
+// (they share the mix with each other and the breath), but clearly there.
+struct EffectLevel
+{
+    const char* file;
+    float minPeak;
+    float maxPeak;
+};
+
+std::vector<EffectLevel> EffectLevels()
+{
+    std::vector<EffectLevel> levels;
+    for (const char* f : kEffects)
+        levels.push_back({f, 0.3f, 0.99f});
+    for (const char* f : kCues)
+        levels.push_back({f, 0.15f, 0.6f});
+    return levels;
+}
+
+std::string EffectLabel(const ::testing::TestParamInfo<EffectLevel>& info)
+{
+    std::string s = info.param.file;
+    std::replace(s.begin(), s.end(), '.', '_');
+    return s;
+}
+
+class Effect : public ::testing::TestWithParam<EffectLevel>
 {
 };
 
 TEST_P(Effect, IsShortAudibleAndStartsAndEndsInSilence)
 {
-    const long frames = FileFrames(GetParam());
+    const char* file = GetParam().file;
+    const long frames = FileFrames(file);
     ASSERT_GT(frames, 0);
     const size_t n = static_cast<size_t>(frames);
     EXPECT_LE(n, 4 * kRate);
-
     int opened = -1;
-    const Mix mix = Pull(GetParam(), false, n + kRate / 10, &opened);
+    const Mix mix = Pull(file, false, n + kRate / 10, &opened);
     ASSERT_EQ(opened, QX_AUDIO_OK);
     const float peak = Peak(mix, 0, n);
-    EXPECT_GT(peak, 0.3f);
-    EXPECT_LT(peak, 0.99f) << "clips";
-
+    EXPECT_GT(peak, GetParam().minPeak);
+    EXPECT_LT(peak, GetParam().maxPeak) << "clips";
     // -40 dBFS: the first frames and the last 10 ms, so neither edge clicks; then the channel is done.
     EXPECT_LT(Peak(mix, 0, 16), 0.01f);
     EXPECT_LT(Peak(mix, n - kRate / 100, n), 0.01f);
     EXPECT_EQ(Peak(mix, n, mix.size()), 0.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(SoundFiles, Effect, ::testing::ValuesIn(kEffects), FileLabel);
-
-class Cue : public ::testing::TestWithParam<const char*>
-{
-};
-
-// The cues are quieter than the Parts' effects (they share the mix with each other), but clearly there.
-TEST_P(Cue, IsShortAudibleAndStartsAndEndsInSilence)
-{
-    const long frames = FileFrames(GetParam());
-    ASSERT_GT(frames, 0);
-    const size_t n = static_cast<size_t>(frames);
-    EXPECT_LE(n, 3 * kRate);
-    int opened = -1;
-    const Mix mix = Pull(GetParam(), false, n + kRate / 10, &opened);
-    ASSERT_EQ(opened, QX_AUDIO_OK);
-    const float peak = Peak(mix, 0, n);
-    EXPECT_GT(peak, 0.15f);
-    EXPECT_LT(peak, 0.6f);
-    EXPECT_LT(Peak(mix, 0, 16), 0.01f);
-    EXPECT_LT(Peak(mix, n - kRate / 100, n), 0.01f);
-    EXPECT_EQ(Peak(mix, n, mix.size()), 0.0f);
-}
-
-INSTANTIATE_TEST_SUITE_P(SoundFiles, Cue, ::testing::ValuesIn(kCues), FileLabel);
+INSTANTIATE_TEST_SUITE_P(SoundFiles, Effect, ::testing::ValuesIn(EffectLevels()), EffectLabel);
 
 TEST(SoundFiles, TheBreathLoopWrapsToItsStartWithoutASeam)
 {

@@ -25,8 +25,7 @@ namespace gameplay_test
 {
 namespace
 {
-// A corridor: the start, a locked room (room 2, centred at (800, 0)), an ordinary room, the stairs.
-const char kCorridor[] = "1 4\n4 10 0 0\n";
+// Table indices of the corridor's start room and its locked room 2.
 const std::uint32_t kStartRoom = 128;
 const std::uint32_t kLockedRoom = 129;
 
@@ -44,28 +43,9 @@ bool Paused(const SoundClip* clip)
     return paused;
 }
 
-class CuesTest : public GameplayTest
+class CuesTest : public CorridorTest
 {
   protected:
-    void SetUp() override
-    {
-        GameplayTest::SetUp();
-        QXFrameRateControllerSetFixedFrameTime(true);
-    }
-
-    void EnterWith(const char* hurdles)
-    {
-        WriteLevel(1, kCorridor, hurdles);
-        Enter(Level1);
-        RunUntilShown();
-    }
-
-    void IntoLockedRoom(QXVec2 at = {560.0f, 0.0f})
-    {
-        QXGfxSetCamPosition(800.0f, 0.0f);
-        m_level.GetPlayer()->m_transform->m_position = at;
-    }
-
     void Frames(int n, std::initializer_list<std::uint8_t> keys = {})
     {
         for (int i = 0; i < n; ++i)
