@@ -14,6 +14,9 @@
 // allocation of its own. A looping sound short enough to fit the ring whole is decoded once per play and
 // then repeated from the ring, so a loop turn costs the same however short the sound.
 //
+// Pan: each channel has its own (see QXAudioChannelSetPan); 0 until set, so a sound that is never
+// panned plays exactly as its file holds it.
+//
 // Channels: a play takes the lowest free channel. When all channels are busy (playing or paused) the
 // play is refused with QX_AUDIO_ERR_NO_CHANNEL and nothing that is playing is cut off; replaying a
 // stream first ends its own previous channel, so a replay always finds one.
@@ -93,6 +96,11 @@ int QXAudioPlay(QXAudioSystem* system, int channelIndex, QXAudioStream* stream, 
                 QXAudioChannel** channel);
 /// Channel volume, a linear amplitude factor; the mixer clamps it to 0..1 (a negative volume is silence).
 int QXAudioChannelSetVolume(QXAudioChannel* channel, float volume);
+/// Channel pan from -1 (left only) through 0 (centre, both sides unchanged) to 1 (right only); the
+/// mixer clamps it to -1..1 (NaN is the centre) and applies it with an equal-power law to mono and
+/// stereo sources alike: the left side is scaled by sqrt(2) cos(a), the right by sqrt(2) sin(a), with
+/// a = (pan + 1) pi / 4, so the summed power stays that of the centre. A new play starts at pan 0.
+int QXAudioChannelSetPan(QXAudioChannel* channel, float pan);
 /// Pauses or resumes; a resumed channel continues where it stopped.
 int QXAudioChannelSetPaused(QXAudioChannel* channel, bool paused);
 /// Whether the channel is paused, in *paused.

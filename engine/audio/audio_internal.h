@@ -53,6 +53,7 @@ struct QXAudioChannelSlot
     QXAudioStream* stream = nullptr; // null: the channel is free
     std::uint32_t generation = 1;    // bumped whenever the channel is freed; handles carry it
     float volume = 1.0f;
+    float pan = 0.0f; // -1 left .. 1 right, as set; the mixer clamps what it applies
     bool paused = false;
     bool finished = false; // the stream has played out; the next update frees the channel
     double phase = 0.0;    // position between the ring's current frame and the next, 0 to below 1

@@ -38,6 +38,20 @@ QXAudioChannelSlot* Resolve(QXAudioChannel* channel, QXAudioSystem** system)
     return slot;
 }
 
+// Writes one field of the live channel a handle names, holding the device lock: the mixer reads it.
+template <class Field>
+int SetUnderLock(QXAudioChannel* channel, Field QXAudioChannelSlot::*field, Field value)
+{
+    QXAudioSystem* system = nullptr;
+    QXAudioChannelSlot* slot = Resolve(channel, &system);
+    if (!slot)
+        return QX_AUDIO_ERR_INVALID_HANDLE;
+    QXAudioLock(system);
+    slot->*field = value;
+    QXAudioUnlock(system);
+    return QX_AUDIO_OK;
+}
+
 } // namespace
 
 void QXAudioRetireChannel(QXAudioSystem* system, int index)
@@ -100,26 +114,19 @@ int QXAudioPlay(QXAudioSystem* system, int channelIndex, QXAudioStream* stream, 
 
 int QXAudioChannelSetVolume(QXAudioChannel* channel, float volume)
 {
-    QXAudioSystem* system = nullptr;
-    QXAudioChannelSlot* slot = Resolve(channel, &system);
-    if (!slot)
-        return QX_AUDIO_ERR_INVALID_HANDLE;
-    QXAudioLock(system);
-    slot->volume = volume; // kept as given; the mixer clamps what it applies
-    QXAudioUnlock(system);
-    return QX_AUDIO_OK;
+    // Kept as given; the mixer clamps what it applies.
+    return SetUnderLock(channel, &QXAudioChannelSlot::volume, volume);
+}
+
+int QXAudioChannelSetPan(QXAudioChannel* channel, float pan)
+{
+    // Kept as given; the mixer clamps what it applies.
+    return SetUnderLock(channel, &QXAudioChannelSlot::pan, pan);
 }
 
 int QXAudioChannelSetPaused(QXAudioChannel* channel, bool paused)
 {
-    QXAudioSystem* system = nullptr;
-    QXAudioChannelSlot* slot = Resolve(channel, &system);
-    if (!slot)
-        return QX_AUDIO_ERR_INVALID_HANDLE;
-    QXAudioLock(system);
-    slot->paused = paused;
-    QXAudioUnlock(system);
-    return QX_AUDIO_OK;
+    return SetUnderLock(channel, &QXAudioChannelSlot::paused, paused);
 }
 
 int QXAudioChannelGetPaused(QXAudioChannel* channel, bool* paused)

@@ -1,5 +1,5 @@
-// The mixer: sums every playing channel in float at its clamped volume, resampling streams of other rates
-// linearly, and writes signed 16-bit frames limited to the sample range, so a loud sum clips instead of
+// The mixer: sums every playing channel in float at its clamped volume and pan, resampling streams of other
+// rates linearly, and writes signed 16-bit frames limited to the sample range, so a loud sum clips instead of
 // wrapping around. Runs under the device lock and allocates nothing.
 #include "engine/audio/audio_internal.h"
 
@@ -21,13 +21,32 @@ float ClampVolume(float volume)
     return volume > 1.0f ? 1.0f : volume;
 }
 
+// Left and right gains of a channel: its clamped volume times the equal-power pan law of audio.h. The
+// centre is exactly 1 on both sides, so an unpanned sound is mixed as before panning existed.
+void ChannelGains(const QXAudioChannelSlot& slot, float* left, float* right)
+{
+    const float volume = ClampVolume(slot.volume);
+    const float pan = slot.pan > 1.0f ? 1.0f : (slot.pan < -1.0f ? -1.0f : slot.pan);
+    if (pan == 0.0f || std::isnan(pan)) // NaN passes both comparisons above: the centre
+    {
+        *left = volume;
+        *right = volume;
+        return;
+    }
+    const double angle = (static_cast<double>(pan) + 1.0) * 0.78539816339744831; // pi / 4
+    *left = volume * static_cast<float>(std::sqrt(2.0) * std::cos(angle));
+    *right = volume * static_cast<float>(std::sqrt(2.0) * std::sin(angle));
+}
+
 // Adds frames frames of slot's stream into mix, advancing the stream; marks the slot finished when its
 // stream has played out. Each ring frame carries the rate of the link it came from, so the links of a
 // chained file are each resampled at their own rate.
 void MixChannel(QXAudioChannelSlot& slot, float* mix, int frames)
 {
     QXAudioStream* stream = slot.stream;
-    const float volume = ClampVolume(slot.volume);
+    float gainL = 0.0f;
+    float gainR = 0.0f;
+    ChannelGains(slot, &gainL, &gainR);
     const float* ring = stream->ring;
     const float* steps = stream->steps;
     constexpr std::uint64_t mask = kQXAudioRingFrames - 1;
@@ -67,8 +86,11 @@ void MixChannel(QXAudioChannelSlot& slot, float* mix, int frames)
             }
             const float* from = ring + 2 * at;
             float* to = mix + 2 * done;
-            for (int i = 0; i < 2 * run; ++i)
-                to[i] += from[i] * volume;
+            for (int i = 0; i < run; ++i)
+            {
+                to[2 * i] += from[2 * i] * gainL;
+                to[2 * i + 1] += from[2 * i + 1] * gainR;
+            }
             stream->readFrame += static_cast<std::uint64_t>(run);
             done += run;
             continue;
@@ -83,8 +105,8 @@ void MixChannel(QXAudioChannelSlot& slot, float* mix, int frames)
             const float* a = ring + 2 * (stream->readFrame & mask);
             const float* b = left >= 2 ? ring + 2 * ((stream->readFrame + 1) & mask) : a;
             float t = static_cast<float>(slot.phase);
-            mix[2 * done] += (a[0] + (b[0] - a[0]) * t) * volume;
-            mix[2 * done + 1] += (a[1] + (b[1] - a[1]) * t) * volume;
+            mix[2 * done] += (a[0] + (b[0] - a[0]) * t) * gainL;
+            mix[2 * done + 1] += (a[1] + (b[1] - a[1]) * t) * gainR;
             ++done;
             slot.phase += steps[stream->readFrame & mask];
             auto advance = static_cast<std::uint64_t>(slot.phase);

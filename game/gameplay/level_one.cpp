@@ -92,6 +92,7 @@ Minimap* LevelOne::GetMinimap() const
 void LevelOne::Load()
 {
     OpenSoundSystem();
+    m_cues.Load(m_soundSystem);
     BuildLevelPaths();
     CreateObjects();
     GameplayTraceAttach(this);
@@ -133,6 +134,7 @@ void LevelOne::Initialize()
     else if (gFadeMode == FadeIn)
         m_fadeAlpha = 0.0f;
     m_paused = false;
+    m_cues.Reset();
     QXGfxSetCamPosition(0.0f, 0.0f);
 
     RestartMusic(m_objects[kSlotTrapRoom]->m_sound);
@@ -234,6 +236,7 @@ void LevelOne::Update()
         light->AimAndDrain(player);
     }
     PauseMenuLayout();
+    m_cues.Step(*this);
     QXAudioSystemUpdate(m_soundSystem);
 }
 
@@ -272,6 +275,7 @@ void LevelOne::Free()
         if (o && o->m_sound)
             QXAudioChannelStop(o->m_sound->m_channel);
     }
+    m_cues.Stop();
     GetMinimap()->Clear();
     gFadeMode = FadeIn;
 }
@@ -294,5 +298,6 @@ void LevelOne::Unload()
     m_pending.shrink_to_fit();
     m_pendingCount = 0;
 
+    m_cues.Unload(); // its streams go before the system that made them
     CloseSoundSystem();
 }

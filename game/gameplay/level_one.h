@@ -9,6 +9,7 @@
 // every Initialize and emptied by Unload.
 #pragma once
 
+#include "game/gameplay/cues.h"
 #include "game/level.h"
 #include "game/level/level_data.h"
 
@@ -57,6 +58,7 @@ class LevelOne : public Level
     bool m_pauseFullScreen = false;      // full-screen choice of the pause menu's button
     bool m_paused = false;               // the pause menu is open
     float m_fadeAlpha = 0.0f;            // transparency of the room objects' fade, 0 to 1
+    GameplayCues m_cues;                 // the placed sounds and the looks of locks and battery
 
     // ---- Enemies (enemies.cpp), the player's collisions and the doors behind them (collisions.cpp,
     // doors.cpp), the pause menu and the win and lose screens (pause_menu.cpp). Each is called where the

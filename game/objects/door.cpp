@@ -8,7 +8,8 @@ Door::Door()
     m_ownsComponents = true;
     m_type = "Door";
     m_collider = new Collider;
-    m_sprite = MakeSprite(60.0f, 60.0f, 0.25f, 1.0f);
+    // Three rows of frames: open, shut (locked) and the flash of a room that unlocks.
+    m_sprite = MakeSprite(60.0f, 60.0f, 0.25f, 1.0f / 3.0f);
     m_transform = new Transform;
     m_transform->SetZ(kHiddenZ);
     m_sprite->LoadTexture("Data\\Sprites\\door.png");

@@ -9,7 +9,8 @@
 class Door : public GameObject
 {
   public:
-    /// Template: type "Door", a 60 by 60 sprite showing a quarter of "Data\Sprites\door.png", a collider,
+    /// Template: type "Door", a 60 by 60 sprite showing one frame of "Data\Sprites\door.png" (a
+    /// quarter of its width, a third of its height: rows open, shut, flash), a collider,
     /// hidden (m_z -1), unlocked, owns its sprite. The caller writes m_direction.
     Door();
     /// Copy: the template's type, sprite and direction; its own transform (shown, m_z 1) and collider;

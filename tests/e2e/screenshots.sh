@@ -11,6 +11,10 @@
 #   pause.png         the pause menu over that room
 #   win.png           the win screen on the stairs of level 1, from the playthrough
 #   lose.png          the lose screen, on a level of its own whose start room is crowded with walkers
+#   door_shut.png, door_flash.png, door_open.png, switch_charging.png, gauge_low.png
+#                     on a small level of their own: a switch charging in the beam, the locked room's west
+#                     door barred, flashing as its walker dies on a trap and then open, and the battery
+#                     gauge in the dim half of its blink
 # Fails with one line when a run does not get where the pictures need it to be.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -142,4 +146,41 @@ lose=$(( (died + 120) / 10 * 10 ))
 [ -f "$(shot lose "$lose")" ] || qx_fail "lose run: frame $lose was not captured"
 cp "$(shot lose "$lose")" "$out/lose.png"
 echo "lose.png: frame $lose (died at frame $died)"
+# ---- The cues: a switch in the start room, a locked room east whose walker dies on its trap ----
+cues=$work/cues
+mkdir -p "$cues/Data/Levels"
+ln -s "$root/Data/Sprites" "$cues/Data/Sprites"
+ln -s "$root/Data/Sound" "$cues/Data/Sound"
+printf '1 4\n4 10 0 0\n' >"$cues/Data/Levels/Level_1.txt"
+printf '1 0 1 0 0 1\n2 4 0\n2 1 0\n1 2 2\n' >"$cues/Data/Levels/Level_1_Hurdles.txt"
+{
+    # The narrowest beam on the switch, then east into the locked room and the beam on its west door.
+    qx_script_menu_to_play
+    echo "@66 cursor 560 180"
+    echo "@70 down LBUTTON"
+    echo "@71 up LBUTTON"
+    for f in 72 74 76 78; do echo "@$f down E"; echo "@$((f + 1)) up E"; done
+    echo "@130 cursor 790 300; down D"
+    echo "@235 up D; cursor 5 300"
+    echo "@700 close"
+} >"$work/cues.input"
+run cues "$work/cues.input" "100,$(seq -s, 240 1 699)" "$cues"
+# The west door's picture: barred until the walker dies, flashing, then open.
+door() { "$mean" "$(shot cues "$1")" 60x60+2+270; }
+barred=$(door 240)
+flash= open=
+for f in $(seq 241 699); do
+    m=$(door "$f")
+    if [ -z "$flash" ] && awk -v a="$m" -v b="$barred" 'BEGIN { exit !(a > b + 0.05) }'; then flash=$f; fi
+    if [ -n "$flash" ] && awk -v a="$m" -v b="$(door "$flash")" 'BEGIN { exit !(a < b - 0.05) }'; then open=$f; break; fi
+done
+[ -n "$flash" ] && [ -n "$open" ] || qx_fail "cues run: the locked room's door never flashed and opened"
+low=$(grep -m 1 " state=2 .* battery=0\.1[0-9]* " "$work/cues/trace" | sed -n 's/^frame=\([0-9]*\) .*/\1/p')
+[ -n "$low" ] && [ "$low" -lt 690 ] || qx_fail "cues run: the battery did not fall below a fifth"
+cp "$(shot cues 100)" "$out/switch_charging.png"
+cp "$(shot cues 240)" "$out/door_shut.png"
+cp "$(shot cues "$((flash + 2))")" "$out/door_flash.png"
+cp "$(shot cues "$((open + 10))")" "$out/door_open.png"
+cp "$(shot cues "$((low + 2))")" "$out/gauge_low.png"
+echo "switch_charging.png, door_shut.png, door_flash.png, door_open.png, gauge_low.png: frames 100, 240, $((flash + 2)), $((open + 10)), $((low + 2))"
 echo "screenshots in $out"

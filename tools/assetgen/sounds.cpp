@@ -92,6 +92,16 @@ bool WriteSounds(const std::string& dataDir)
         {"torchlight_toggle_sfx.ogg", false, [] { return TorchToggleSfx(); }},
         {"player_die_sfx.ogg", false, [] { return PlayerDieSfx(); }},
         {"enemy_kill_player2_sfx.ogg", false, [] { return EnemyAttackSfx(); }},
+        {"walker_breath_loop.ogg", true, [] { return WalkerLoop(); }},
+        {"spitter_shot_sfx.ogg", false, [] { return SpitterShotSfx(); }},
+        {"trap_shot_sfx.ogg", false, [] { return TrapShotSfx(); }},
+        {"player_hurt_sfx.ogg", false, [] { return PlayerHurtSfx(); }},
+        {"switch_charge_sfx.ogg", false, [] { return SwitchChargeSfx(); }},
+        {"switch_on_sfx.ogg", false, [] { return SwitchOnSfx(); }},
+        {"room_unlock_sfx.ogg", false, [] { return RoomUnlockSfx(); }},
+        {"battery_pickup_sfx.ogg", false, [] { return BatteryPickupSfx(); }},
+        {"battery_low_sfx.ogg", false, [] { return BatteryLowSfx(); }},
+        {"stairs_sfx.ogg", false, [] { return StairsSfx(); }},
     };
     bool ok = true;
     for (const SoundFile& f : files)

@@ -95,7 +95,7 @@ Image MockGame(std::map<std::string, const Image*>& p, bool paused)
     const float doors[4][3] = {{0, 264, 0}, {352, 0, 0.5f}, {0, -261, 0.75f}, {-352, 0, 0.25f}};
     for (auto& d : doors)
     {
-        Quad q{d[0], d[1], 60, 60, 0.25f};
+        Quad q{d[0], d[1], 60, 60, 0.25f, 1.0f / 3.0f};
         q.offU = d[2];
         Draw(img, *p["door.png"], q);
     }

@@ -128,8 +128,16 @@ Image Room()
     return Scaled(art, 2);
 }
 
+// How a door is drawn: as it stands, barred while its room is locked, or flashing as the room unlocks.
+enum class DoorLook
+{
+    Plain,
+    Barred,
+    Flash
+};
+
 // The door in the top wall, 30 by 30 art pixels: the upper half lies on the wall, the lower on the floor.
-Image DoorUp()
+Image DoorUp(DoorLook look)
 {
     Image art(30, 30);
     // Dark passage behind the door.
@@ -155,6 +163,27 @@ Image DoorUp()
     Bevel(art, 4, 16, 22, 3, pal::StonePale, pal::Dust, pal::Stone);
     FillRect(art, 7, 19, 16, 2, WithAlpha(pal::Void, 110));
     FillEllipse(art, 15, 23, 8, 3.5f, WithAlpha(pal::Dust, 40));
+    if (look == DoorLook::Barred)
+    {
+        // Two iron bars across the leaf into the posts, and a lock that glows red between them.
+        for (int y : {4, 10})
+        {
+            Bevel(art, 3, y, 24, 3, pal::Iron, pal::IronLight, Shade(pal::Iron, 0.5f));
+            FillRect(art, 3, y + 3, 24, 1, WithAlpha(pal::Void, 140));
+        }
+        FillRect(art, 12, 6, 6, 6, pal::BloodDark);
+        StrokeRect(art, 12, 6, 6, 6, pal::Ink);
+        FillRect(art, 14, 8, 2, 2, pal::Ember);
+        art.Blend(13, 7, pal::BloodLight);
+    }
+    if (look == DoorLook::Flash)
+    {
+        // Light spilling through the opened door: the leaf washed warm, the frame edged in glow.
+        FillRect(art, 6, 0, 18, 16, WithAlpha(pal::AmberLight, 120));
+        FillRect(art, 9, 1, 12, 14, WithAlpha(pal::Glow, 110));
+        Outline(art, pal::AmberLight);
+        return art;
+    }
     Outline(art, WithAlpha(pal::Ink, 220));
     return art;
 }
@@ -162,13 +191,19 @@ Image DoorUp()
 Image Doors()
 {
     // Frames side by side: up, left, right, down. The left door's wall side is its left half: the up door
-    // turned a quarter anticlockwise; right a quarter clockwise; down half a turn.
-    const Image up = DoorUp();
-    Image sheet(240, 60);
-    Paste(sheet, Scaled(up, 2), 0, 0);
-    Paste(sheet, Scaled(Rotated(up, 3), 2), 60, 0);
-    Paste(sheet, Scaled(Rotated(up, 1), 2), 120, 0);
-    Paste(sheet, Scaled(Rotated(up, 2), 2), 180, 0);
+    // turned a quarter anticlockwise; right a quarter clockwise; down half a turn. Rows: as it stands,
+    // barred, flashing.
+    Image sheet(240, 180);
+    int y = 0;
+    for (DoorLook look : {DoorLook::Plain, DoorLook::Barred, DoorLook::Flash})
+    {
+        const Image up = DoorUp(look);
+        Paste(sheet, Scaled(up, 2), 0, y);
+        Paste(sheet, Scaled(Rotated(up, 3), 2), 60, y);
+        Paste(sheet, Scaled(Rotated(up, 1), 2), 120, y);
+        Paste(sheet, Scaled(Rotated(up, 2), 2), 180, y);
+        y += 60;
+    }
     return sheet;
 }
 

@@ -20,3 +20,24 @@ Stereo TorchToggleSfx();
 Stereo PlayerDieSfx();
 /// An enemy attacking the player: a rough growl that ends in a fleshy hit.
 Stereo EnemyAttackSfx();
+
+/// A walker closing in: a rasping breath in and out with two dragged steps; one 2 s loop period.
+Stereo WalkerLoop();
+/// A spitter's shot: a wet spit, a pop and a bubbling tail.
+Stereo SpitterShotSfx();
+/// A projectile trap firing: a metal snap, the bolt's whoosh and a thunk.
+Stereo TrapShotSfx();
+/// The player hurt: a blow, a short pained voice and a thin sting.
+Stereo PlayerHurtSfx();
+/// A switch charging in the beam: a hum rising two octaves over the 0.83 s a switch takes to fill.
+Stereo SwitchChargeSfx();
+/// A switch turning on: a click and a bright ringing fifth.
+Stereo SwitchOnSfx();
+/// A room unlocking: two bolts drawn back, the doors giving, a rising chord.
+Stereo RoomUnlockSfx();
+/// A battery picked up: a snap and two rising blips.
+Stereo BatteryPickupSfx();
+/// The low-battery warning: two soft falling beeps.
+Stereo BatteryLowSfx();
+/// The stairs reached: a rising arpeggio of bells over a breath of air.
+Stereo StairsSfx();

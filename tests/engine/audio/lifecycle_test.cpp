@@ -49,6 +49,7 @@ class LifecycleTest : public ::testing::Test
     {
         bool flag = true;
         EXPECT_EQ(QXAudioChannelSetVolume(channel, 0.7f), QX_AUDIO_ERR_INVALID_HANDLE);
+        EXPECT_EQ(QXAudioChannelSetPan(channel, -0.5f), QX_AUDIO_ERR_INVALID_HANDLE);
         EXPECT_EQ(QXAudioChannelSetPaused(channel, true), QX_AUDIO_ERR_INVALID_HANDLE);
         EXPECT_EQ(QXAudioChannelGetPaused(channel, &flag), QX_AUDIO_ERR_INVALID_HANDLE);
         EXPECT_FALSE(flag);

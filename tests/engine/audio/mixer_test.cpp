@@ -115,7 +115,8 @@ TEST_F(MixerTest, VolumeScalesTheSignalAndClampsToZeroToOneAtEveryRate)
             const std::vector<short> out = Capture(m_system, frames);
             int worst = 0;
             for (size_t i = 0; i < 2 * frames; ++i)
-                worst = std::max(worst, std::abs(out[i] - static_cast<int>(std::lround(unscaled[i] * c.factor))));
+                worst =
+                    std::max(worst, std::abs(out[i] - static_cast<int>(std::lround(unscaled[i] * c.factor))));
             EXPECT_LE(worst, 1) << "against the tone at volume 1 times " << c.factor;
             if (c.factor == 0.0)
             {
@@ -376,6 +377,73 @@ TEST_F(MixerTest, OtherRatesAndChannelCountsPlayAtTheirPitchAndLength)
         bool playing = true;
         QXAudioChannelIsPlaying(channel, &playing);
         EXPECT_FALSE(playing);
+        QXAudioStreamRelease(stream);
+        std::remove(path.c_str());
+    }
+}
+
+// The pan law on a table of pans, for a mono tone at the device's rate, a stereo one, and a mono one that
+// goes through the resampler: each side is the unpanned output times its gain, to 1 LSB, and the summed
+// power of the two gains stays that of the centre. A new play of the stream is centred again.
+TEST_F(MixerTest, PanSplitsEachSideByTheEqualPowerLaw)
+{
+    struct Case
+    {
+        float pan;
+        double left;
+        double right;
+    };
+    const double r2 = std::sqrt(2.0);
+    const double pi = 3.14159265358979;
+    const Case cases[] = {
+        {0.0f, 1.0, 1.0},
+        {-1.0f, r2, 0.0},
+        {1.0f, 0.0, r2},
+        {-0.5f, r2 * std::cos(pi / 8), r2 * std::sin(pi / 8)},
+        {0.5f, r2 * std::cos(3 * pi / 8), r2 * std::sin(3 * pi / 8)},
+        {0.25f, r2 * std::cos(5 * pi / 16), r2 * std::sin(5 * pi / 16)},
+        {-3.0f, r2, 0.0}, // clamped to -1
+        {7.0f, 0.0, r2},  // clamped to 1
+        {std::numeric_limits<float>::quiet_NaN(), 1.0, 1.0},
+    };
+    const size_t frames = 11025;
+    const float volume = 0.5f; // the loudest side (sqrt 2 times) must not clip
+    for (const ToneSpec& tone : {kTone, ToneSpec{44100, 2, 441.0, 882.0, 0.5f, 44100, 0.6f},
+                                 ToneSpec{22050, 1, 441.0, 882.0, 0.5f, 22050, 0.6f}})
+    {
+        SCOPED_TRACE(std::to_string(tone.rate) + " Hz, " + std::to_string(tone.channels) + " channels");
+        const std::string path = FixturePath("pan.ogg");
+        ASSERT_TRUE(WriteTone(path, tone));
+        QXAudioStream* stream = Open(path);
+        QXAudioChannelSetVolume(Play(stream), volume);
+        const std::vector<short> centred = Capture(m_system, frames);
+        ASSERT_GT(Peak(centred, 0, frames), 4000) << "the tone plays";
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.pan);
+            EXPECT_NEAR(c.left * c.left + c.right * c.right, 2.0, 1e-9);
+            QXAudioChannel* channel = Play(stream);
+            ASSERT_EQ(QXAudioChannelSetVolume(channel, volume), QX_AUDIO_OK);
+            ASSERT_EQ(QXAudioChannelSetPan(channel, c.pan), QX_AUDIO_OK);
+            const std::vector<short> out = Capture(m_system, frames);
+            int worst[2] = {0, 0};
+            for (size_t i = 0; i < frames; ++i)
+            {
+                for (int side = 0; side < 2; ++side)
+                {
+                    const double gain = side == 0 ? c.left : c.right;
+                    const long want = std::lround(centred[2 * i + side] * gain);
+                    worst[side] =
+                        std::max(worst[side], static_cast<int>(std::labs(out[2 * i + side] - want)));
+                }
+            }
+            EXPECT_LE(worst[0], 1) << "left";
+            EXPECT_LE(worst[1], 1) << "right";
+        }
+        // Replayed without a pan: centred as before.
+        QXAudioChannelSetVolume(Play(stream), volume);
+        const std::vector<short> again = Capture(m_system, frames);
+        EXPECT_EQ(again, centred);
         QXAudioStreamRelease(stream);
         std::remove(path.c_str());
     }

@@ -1,6 +1,9 @@
 // The committed sound files as the game hears them, pulled through the Quorvix audio layer: every file
 // the game names opens and plays; music loops wrap back to their start without a seam; effects start and
 // end in silence; nothing clips; each level's music is darker than the last.
+#include "game/gameplay/cues.h"
+#include "game/gameplay/sound_place.h"
+
 #include "engine/audio/audio.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +30,11 @@ const size_t kRate = QX_AUDIO_RATE;
 const char* const kMusic[] = {"menu_bgm.ogg", "game_bgm_1.ogg", "game_bgm_2.ogg", "game_bgm_3.ogg"};
 const char* const kEffects[] = {"button_sfx.ogg", "door_sfx.ogg", "torchlight_toggle_sfx.ogg",
                                 "player_die_sfx.ogg", "enemy_kill_player2_sfx.ogg"};
+// The cues placed around the player, and the breath loop the nearest enemies are heard by.
+const char* const kCues[] = {"spitter_shot_sfx.ogg",   "trap_shot_sfx.ogg",   "player_hurt_sfx.ogg",
+                             "switch_charge_sfx.ogg",  "switch_on_sfx.ogg",   "room_unlock_sfx.ogg",
+                             "battery_pickup_sfx.ogg", "battery_low_sfx.ogg", "stairs_sfx.ogg"};
+const char* const kBreath = "walker_breath_loop.ogg";
 
 std::string SoundPath(const std::string& name)
 {
@@ -171,6 +180,8 @@ TEST(SoundFiles, EveryFileTheGameNamesOpensAndPlaysAndTheSetStaysSmall)
 {
     std::set<std::string> names(std::begin(kMusic), std::end(kMusic));
     names.insert(std::begin(kEffects), std::end(kEffects));
+    names.insert(std::begin(kCues), std::end(kCues));
+    names.insert(kBreath);
     const std::set<std::string> named = NamesInGameSources();
     ASSERT_FALSE(named.empty()) << "the game's sources name no sound";
     names.insert(named.begin(), named.end());
@@ -226,31 +237,138 @@ TEST_P(MusicLoop, LastsHalfAMinuteToNinetySecondsAndWrapsToItsStartWithoutASeam)
 
 INSTANTIATE_TEST_SUITE_P(SoundFiles, MusicLoop, ::testing::ValuesIn(kMusic), FileLabel);
 
-class Effect : public ::testing::TestWithParam<const char*>
+// An effect and the peak it must reach and stay under: the cues are quieter than the Parts' effects
+// (they share the mix with each other and the breath), but clearly there.
+struct EffectLevel
+{
+    const char* file;
+    float minPeak;
+    float maxPeak;
+};
+
+std::vector<EffectLevel> EffectLevels()
+{
+    std::vector<EffectLevel> levels;
+    for (const char* f : kEffects)
+        levels.push_back({f, 0.3f, 0.99f});
+    for (const char* f : kCues)
+        levels.push_back({f, 0.15f, 0.6f});
+    return levels;
+}
+
+std::string EffectLabel(const ::testing::TestParamInfo<EffectLevel>& info)
+{
+    std::string s = info.param.file;
+    std::replace(s.begin(), s.end(), '.', '_');
+    return s;
+}
+
+class Effect : public ::testing::TestWithParam<EffectLevel>
 {
 };
 
 TEST_P(Effect, IsShortAudibleAndStartsAndEndsInSilence)
 {
-    const long frames = FileFrames(GetParam());
+    const char* file = GetParam().file;
+    const long frames = FileFrames(file);
     ASSERT_GT(frames, 0);
     const size_t n = static_cast<size_t>(frames);
     EXPECT_LE(n, 4 * kRate);
-
     int opened = -1;
-    const Mix mix = Pull(GetParam(), false, n + kRate / 10, &opened);
+    const Mix mix = Pull(file, false, n + kRate / 10, &opened);
     ASSERT_EQ(opened, QX_AUDIO_OK);
     const float peak = Peak(mix, 0, n);
-    EXPECT_GT(peak, 0.3f);
-    EXPECT_LT(peak, 0.99f) << "clips";
-
+    EXPECT_GT(peak, GetParam().minPeak);
+    EXPECT_LT(peak, GetParam().maxPeak) << "clips";
     // -40 dBFS: the first frames and the last 10 ms, so neither edge clicks; then the channel is done.
     EXPECT_LT(Peak(mix, 0, 16), 0.01f);
     EXPECT_LT(Peak(mix, n - kRate / 100, n), 0.01f);
     EXPECT_EQ(Peak(mix, n, mix.size()), 0.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(SoundFiles, Effect, ::testing::ValuesIn(kEffects), FileLabel);
+INSTANTIATE_TEST_SUITE_P(SoundFiles, Effect, ::testing::ValuesIn(EffectLevels()), EffectLabel);
+
+TEST(SoundFiles, TheBreathLoopWrapsToItsStartWithoutASeam)
+{
+    const long frames = FileFrames(kBreath);
+    ASSERT_GT(frames, 0);
+    const size_t n = static_cast<size_t>(frames);
+    EXPECT_GE(n, kRate);
+    EXPECT_LE(n, 4 * kRate);
+    int opened = -1;
+    const size_t after = kRate / 2;
+    const Mix mix = Pull(kBreath, true, n + after, &opened);
+    ASSERT_EQ(opened, QX_AUDIO_OK);
+    float differs = 0.0f;
+    for (size_t i = 0; i < after; ++i)
+        differs = std::max({differs, std::fabs(mix.l[n + i] - mix.l[i]), std::fabs(mix.r[n + i] - mix.r[i])});
+    EXPECT_LE(differs, 1.0f / 32768.0f);
+    EXPECT_LE(Step(mix, n), OwnStep(mix, n));
+    EXPECT_GT(Rms(mix, 0, n), 0.01f);
+}
+
+// The peaks the game's headroom counts on hold for the files, and with them every source the game can
+// sound at once stays below full scale: the level music at full volume, the three breath voices and every
+// cue, each panned hard left (the equal-power law lifts that side by sqrt 2), turned down by the factor
+// the game would apply. Their peaks bound the mix whatever moment each starts; pulled through the mixer
+// all started together, the mix does not clip either.
+TEST(SoundFiles, EveryCueAndBreathOverTheMusicStaysBelowFullScale)
+{
+    for (const char* name : {"game_bgm_1.ogg", "game_bgm_2.ogg", "game_bgm_3.ogg"})
+    {
+        int opened = -1;
+        const Mix m = Pull(name, false, static_cast<size_t>(FileFrames(name)), &opened);
+        EXPECT_LE(Peak(m, 0, m.size()), kLevelMusicPeak) << name;
+    }
+    std::vector<std::string> sources(std::begin(kCues), std::end(kCues));
+    std::vector<float> peaks(std::begin(kCuePeaks), std::end(kCuePeaks));
+    ASSERT_EQ(sources.size(), static_cast<size_t>(kCueSoundCount));
+    ASSERT_EQ(peaks.size(), sources.size());
+    for (int v = 0; v < kCueBreathVoices; ++v)
+    {
+        sources.push_back(kBreath);
+        peaks.push_back(kBreathPeak);
+    }
+    std::vector<float> loads;
+    for (size_t i = 0; i < sources.size(); ++i)
+    {
+        int opened = -1;
+        const Mix m = Pull(sources[i], false, static_cast<size_t>(FileFrames(sources[i])), &opened);
+        EXPECT_LE(Peak(m, 0, m.size()), peaks[i]) << sources[i];
+        loads.push_back(peaks[i] * PanLift(-1.0f));
+    }
+    const float scale =
+        HeadroomScale(kLevelMusicPeak, loads.data(), static_cast<int>(loads.size()), kCueHeadroom);
+    float bound = kLevelMusicPeak;
+    for (float load : loads)
+        bound += scale * load;
+    std::printf("headroom factor %.3f with everything sounding; peak bound %.3f\n", scale, bound);
+    EXPECT_GT(scale, 0.0f);
+    EXPECT_LT(bound, 1.0f);
+
+    QXAudioSystem* system = nullptr;
+    QXAudioSystemCreate(&system);
+    QXAudioSystemInit(system, QX_AUDIO_MAX_CHANNELS, QX_AUDIO_INIT_NO_OUTPUT);
+    sources.push_back("game_bgm_2.ogg");
+    for (const std::string& name : sources)
+    {
+        QXAudioStream* stream = nullptr;
+        QXAudioCreateStream(system, SoundPath(name).c_str(), QX_AUDIO_MODE_HARDWARE, &stream);
+        QXAudioChannel* channel = nullptr;
+        ASSERT_EQ(QXAudioPlay(system, QX_AUDIO_CHANNEL_FREE, stream, false, &channel), QX_AUDIO_OK) << name;
+        const bool music = name == "game_bgm_2.ogg";
+        QXAudioChannelSetPan(channel, music ? 0.0f : -1.0f);
+        QXAudioChannelSetVolume(channel, music ? 1.0f : scale);
+    }
+    std::vector<short> out(2 * 3 * kRate);
+    QXAudioSystemMix(system, out.data(), static_cast<int>(3 * kRate));
+    int peak = 0;
+    for (short v : out)
+        peak = std::max(peak, std::abs(static_cast<int>(v)));
+    std::printf("all started together: peak %d of 32767\n", peak);
+    EXPECT_LT(peak, 32767);
+    QXAudioSystemRelease(system);
+}
 
 TEST(SoundFiles, EachLevelsMusicIsDarkerThanTheOneBefore)
 {

@@ -8,8 +8,11 @@
 #include "game/gameplay/level_one.h"
 #include "game/objects/game_object.h"
 #include "game/settings.h"
+#include "game/objects/player.h"
 
+#include "engine/graphics/camera.h"
 #include "engine/graphics/graphics.h"
+#include "engine/system/frame_rate.h"
 #include "engine/system/input.h"
 #include "engine/system/system.h"
 #include "tests/support/gl_environment.h"
@@ -179,5 +182,32 @@ class GameplayTest : public ::testing::Test
 
     static inline std::filesystem::path sHome;
     static inline std::filesystem::path sDir;
+};
+/// A corridor of four rooms: the start, a locked room (room 2, centred at (800, 0)), an ordinary room and
+/// the stairs; every frame takes the fixed frame time.
+class CorridorTest : public GameplayTest
+{
+  protected:
+    void SetUp() override
+    {
+        GameplayTest::SetUp();
+        QXFrameRateControllerSetFixedFrameTime(true);
+    }
+
+    /// Level 1 as the corridor with the given hurdle list, entered and shown.
+    void EnterWith(const char* hurdles)
+    {
+        WriteLevel(1, "1 4\n4 10 0 0\n", hurdles);
+        Enter(Level1);
+        RunUntilShown();
+    }
+
+    /// Into the locked room as its left door would bring the player: camera on the room, the player at
+    /// (by default inside its left wall).
+    void IntoLockedRoom(QXVec2 at = {560.0f, 0.0f})
+    {
+        QXGfxSetCamPosition(800.0f, 0.0f);
+        m_level.GetPlayer()->m_transform->m_position = at;
+    }
 };
 } // namespace gameplay_test

@@ -17,37 +17,14 @@ namespace gameplay_test
 {
 namespace
 {
-// A corridor: the start, a locked room (room 2, centred at (800, 0)), an ordinary room, the stairs.
-const char kCorridor[] = "1 4\n4 10 0 0\n";
-// Table index of room 2, the value its pending entries hold.
+// Table index of room 2 of the corridor, the value its pending entries hold.
 const std::int32_t kLockedRoom = 129;
 // First projectile of the pool: after the four rooms.
 const std::size_t kFirstProjectile = 132;
 
-class RoomLocksTest : public GameplayTest
+class RoomLocksTest : public CorridorTest
 {
   protected:
-    void SetUp() override
-    {
-        GameplayTest::SetUp();
-        QXFrameRateControllerSetFixedFrameTime(true);
-    }
-
-    void EnterWith(const char* hurdles)
-    {
-        WriteLevel(1, kCorridor, hurdles);
-        Enter(Level1);
-        RunUntilShown();
-    }
-
-    // Into the locked room as its left door would bring the player: camera on the room, player inside
-    // its left wall.
-    void IntoLockedRoom()
-    {
-        QXGfxSetCamPosition(800.0f, 0.0f);
-        m_level.GetPlayer()->m_transform->m_position = {560.0f, 0.0f};
-    }
-
     int PendingOfLockedRoom() const
     {
         const auto begin = m_level.m_pending.begin();
