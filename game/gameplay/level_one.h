@@ -81,14 +81,13 @@ class LevelOne : public Level
     // ---- Level files, rooms, doors and hurdles (game/level/level_files.cpp, game/level/rooms.cpp) ----
     // Load calls BuildLevelPaths, CreateObjects, ReadRoomMap, CreateProjectilePool, BuildDoors (into
     // m_firstHurdle), ReadHurdles (into m_hurdleValueCount) and ReadWalls in that order. A refused file
-    // prints one
-    // console line naming the file, the line and the fault, and leaves LevelRefused() true: Load must
-    // then stop and go back to the menu without running a frame (the grid is empty, nothing past it was
-    // read or made). A missing map is refused the same way (its line names the file); a missing hurdle
-    // list is not: one console line, and the level has no hurdles. A missing walls file is silent: most
-    // levels have none. Anything else in a file's place (a directory, a named pipe, a file that cannot
-    // be read) is refused. Initialize calls PlaceRoom and PlaceDoor for every object from index 128 in one
-    // pass, then PlaceHurdles and PlaceWalls; the stairs go on StairsCentre. Unload calls FreeLevelData.
+    // prints one console line naming the file, the line and the fault, and leaves LevelRefused() true:
+    // Load must then stop and go back to the menu without running a frame (the grid is empty, nothing
+    // past it was read or made). A missing map is refused the same way (its line names the file); a
+    // missing hurdle list or walls file is not: one console line, and the level has no hurdles or no
+    // walls. Anything else in a file's place (a directory, a named pipe, a file that cannot be read) is
+    // refused. Initialize calls PlaceRoom and PlaceDoor for every object from index 128 in one pass, then
+    // PlaceHurdles and PlaceWalls; the stairs go on StairsCentre. Unload calls FreeLevelData.
 
     /// m_levelPath, m_hurdlesPath and m_wallsPath for gCurrentState 2, 3, 4 ("Data\Levels\Level_N.txt",
     /// "Data\Levels\Level_N_Hurdles.txt", "Data\Levels\Level_N_Walls.txt"); any other state leaves them

@@ -153,9 +153,9 @@ void LevelOne::ReadWalls()
     std::string text, why;
     if (!ReadLevelFile(QXSysHostPath(m_wallsPath.c_str()), &text, &why))
     {
-        // Walls are optional: a level without the file simply has none, and says nothing about it.
-        if (why != "not found")
-            LevelFileMissing(m_wallsPath, why, "walls");
+        // Walls are optional: without the file the level has none, as a level without its hurdle list
+        // has no hurdles.
+        LevelFileMissing(m_wallsPath, why, "walls");
         return;
     }
     std::istringstream in(text);

@@ -1,8 +1,8 @@
 // Reading level files without a display: the text parser (grid, start cell, triples, wall blocks, line
 // numbers, number ranges, values past the end, exactly one start cell), the three paths per state, and
 // LevelOne's readers on every refused fixture (one console line naming file, line and fault; nothing
-// made, the grid left empty) and on missing files (a missing map is refused too, a missing walls file
-// silently means no walls).
+// made, the grid left empty) and on missing files (a missing map is refused too, a missing hurdle list or
+// walls file leaves the level without them).
 #include "game/game_state.h"
 #include "game/gameplay/level_one.h"
 #include "game/level/level_data.h"
@@ -477,12 +477,13 @@ TEST_F(LevelReaders, EveryRefusedWallsFileGivesOneLineAndNoWalls)
         EXPECT_EQ(m_level.m_objects.size(), 128u) << c.file;
     }
 
-    // Most levels have no walls: a missing file says nothing and refuses nothing.
+    // A missing walls file refuses nothing: one line, and the level has no walls.
     m_level.m_levelFault.clear();
     m_level.m_wallsPath = kFixtures + "no_such_walls.txt";
     testing::internal::CaptureStdout();
     m_level.ReadWalls();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "Level \"" + m_level.m_wallsPath + "\" not found: the level has no walls\n");
     EXPECT_FALSE(m_level.LevelRefused());
     EXPECT_TRUE(m_level.m_walls.empty());
     EXPECT_EQ(m_level.m_objects.size(), 128u);
