@@ -104,8 +104,8 @@ void PlayerInteraction(Player* player, GameObject* o, Minimap* minimap, std::int
     if (type == "Battery")
     {
         player->m_battery += player->m_batteryRefill;
-        if (player->m_battery > 1.0f)
-            player->m_battery = 1.0f;
+        if (player->m_battery > kBatteryFull)
+            player->m_battery = kBatteryFull;
         o->m_transform->SetZ(kHiddenZ);
     }
     if (trap && player->m_trapCooldown <= 0.0)

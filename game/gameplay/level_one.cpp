@@ -45,15 +45,6 @@ const float kStairsReach = 50.0f;
 // Frames of the win sequence on the stairs.
 const std::int32_t kStairsCountdown = 200;
 
-// The collider at the object's position, from its sprite's bounds.
-void PlaceCollider(GameObject* o)
-{
-    const QXVec2 p = o->m_transform->m_position;
-    const SpriteBounds& b = o->m_sprite->m_bounds;
-    o->m_collider->m_min = {p.x + b.minX, p.y + b.minY};
-    o->m_collider->m_max = {p.x + b.maxX, p.y + b.maxY};
-}
-
 // The music from its beginning: started paused, paused again, then played afresh.
 void RestartMusic(SoundClip* music)
 {
@@ -104,6 +95,7 @@ void LevelOne::Load()
     CreateProjectilePool();
     m_firstHurdle = BuildDoors();
     m_hurdleValueCount = ReadHurdles();
+    ReadWalls();
     if (LevelRefused())
         RefuseLevel();
 }
@@ -159,6 +151,7 @@ void LevelOne::Initialize()
     m_pendingCount = counted;
 
     PlaceHurdles(&m_firstHurdle, &m_hurdleValueCount);
+    PlaceWalls();
 
     std::uint32_t next = 0;
     for (std::uint32_t i = m_slotCount; i < m_objects.size(); ++i)
@@ -214,8 +207,7 @@ void LevelOne::Update()
             if (!projectile && OutsideWorldWindow(o->m_transform->m_position))
                 continue;
 
-            if (o->m_collider)
-                PlaceCollider(o);
+            o->PlaceCollider();
             if (projectile)
                 ProjectileStep(static_cast<Projectile*>(o));
             else if (o->m_type == "Switch")
@@ -225,7 +217,7 @@ void LevelOne::Update()
             else if (o->m_type == "TrapWithProjectile")
                 TrapFiringStep(static_cast<Item*>(o), player, m_objects, m_slotCount);
 
-            PlaceCollider(player);
+            player->PlaceCollider();
             // An enemy killed in its own step no longer touches the player this frame.
             if (!reached && !o->IsHidden())
                 PlayerInteraction(o);

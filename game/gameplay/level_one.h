@@ -82,17 +82,18 @@ class LevelOne : public Level
 
     // ---- Level files, rooms, doors and hurdles (game/level/level_files.cpp, game/level/rooms.cpp) ----
     // Load calls BuildLevelPaths, CreateObjects, ReadRoomMap, CreateProjectilePool, BuildDoors (into
-    // m_firstHurdle) and ReadHurdles (into m_hurdleValueCount) in that order. A refused file prints one
-    // console line naming the file, the line and the fault, and leaves LevelRefused() true: Load must
-    // then stop and go back to the menu without running a frame (the grid is empty, nothing past it was
-    // read or made). A missing map is refused the same way (its line names the file); a missing hurdle
-    // list is not: one console line, and the level has no hurdles. Anything else in a file's place (a
-    // directory, a named pipe, a file that cannot be read) is refused. Initialize calls PlaceRoom and
-    // PlaceDoor for every object from index 128 in one pass, then PlaceHurdles; the stairs go on
-    // StairsCentre. Unload calls FreeLevelData.
+    // m_firstHurdle), ReadHurdles (into m_hurdleValueCount) and ReadWalls in that order. A refused file
+    // prints one console line naming the file, the line and the fault, and leaves LevelRefused() true:
+    // Load must then stop and go back to the menu without running a frame (the grid is empty, nothing
+    // past it was read or made). A missing map is refused the same way (its line names the file); a
+    // missing hurdle list or walls file is not: one console line, and the level has no hurdles or no
+    // walls. Anything else in a file's place (a directory, a named pipe, a file that cannot be read) is
+    // refused. Initialize calls PlaceRoom and PlaceDoor for every object from index 128 in one pass, then
+    // PlaceHurdles and PlaceWalls; the stairs go on StairsCentre. Unload calls FreeLevelData.
 
-    /// m_levelPath and m_hurdlesPath for gCurrentState 2, 3, 4 ("Data\Levels\Level_N.txt" and
-    /// "Data\Levels\Level_N_Hurdles.txt"); any other state leaves both unchanged.
+    /// m_levelPath, m_hurdlesPath and m_wallsPath for gCurrentState 2, 3, 4 ("Data\Levels\Level_N.txt",
+    /// "Data\Levels\Level_N_Hurdles.txt", "Data\Levels\Level_N_Walls.txt"); any other state leaves them
+    /// unchanged.
     void BuildLevelPaths();
     /// Reads m_levelPath into m_rows, m_cols, m_map, the start cell, m_roomCentres (world units) and
     /// m_lockable, and appends one room per cell (copies of slot 1 for codes 1 and 4, of slot 0 for 0
@@ -107,6 +108,10 @@ class LevelOne : public Level
     /// 37); returns the number of values read (3 per hurdle), 0 when missing, refused or after a refused
     /// map.
     std::uint32_t ReadHurdles();
+    /// Reads m_wallsPath into m_walls and appends one copy of the wall template (slot 14) per block, from
+    /// m_firstWall on; nothing when the file is missing, refused (the level is refused) or after a
+    /// refusal.
+    void ReadWalls();
     /// The hurdle list that could not be read (why: in QXSysOpenRegularFile's words; a map that cannot
     /// be read is always refused by ReadRoomMap): "not found" prints that the level has no hurdles
     /// (without) and returns true; anything else refuses the level and returns false.
@@ -119,16 +124,20 @@ class LevelOne : public Level
     /// Puts every object from *first on into the room and at the offset of its triple (80 and 60 world
     /// units per step from the room's centre); nothing when either value is 0 or *first is past the table.
     void PlaceHurdles(const std::uint32_t* first, const std::uint32_t* count);
+    /// Puts every wall from m_firstWall on at its block's offset (20 world units per step from its room's
+    /// centre), its collider around it, and shows it.
+    void PlaceWalls();
     /// World centre of the stairs' cell for gCurrentState (3, 16, 8, else 0); (0, 0) when the grid has
     /// no such cell (a level without rooms).
     QXVec2 StairsCentre() const;
     /// True once a level file of this Load was refused.
     bool LevelRefused() const { return !m_levelFault.empty(); }
-    /// Frees the grid and hurdle arrays and zeroes their sizes (m_rows, m_cols, m_hurdleValueCount).
+    /// Frees the grid, hurdle and wall arrays and zeroes their sizes (m_rows, m_cols, m_hurdleValueCount).
     void FreeLevelData();
 
     std::string m_levelPath;   // room map, as the game names it ("Data\Levels\Level_1.txt")
     std::string m_hurdlesPath; // hurdle list
+    std::string m_wallsPath;   // walls file, optional
     std::uint32_t m_rows = 0;
     std::uint32_t m_cols = 0;
     std::vector<std::vector<std::int32_t>> m_map; // m_rows rows of m_cols cell codes, as read
@@ -139,5 +148,7 @@ class LevelOne : public Level
     std::vector<HurdleTriple> m_hurdles;  // one triple per hurdle object, in table order
     std::uint32_t m_hurdleValueCount = 0; // 3 * m_hurdles.size()
     std::uint32_t m_firstHurdle = 0;      // table index of the first hurdle object
+    std::vector<HurdleTriple> m_walls;    // one block per wall object, in table order (wall steps)
+    std::uint32_t m_firstWall = 0;        // table index of the first wall object
     std::string m_levelFault;             // the refusal's console line; empty while the files are good
 };

@@ -9,12 +9,6 @@
 
 #include <cmath>
 
-namespace
-{
-const std::uint32_t kFullCharge = 100;
-const std::uint32_t kChargePerLitFrame = 2;
-} // namespace
-
 void TrapFiringStep(Item* trap, const GameObject* player, const std::vector<GameObject*>& objects,
                     std::size_t first)
 {
@@ -52,9 +46,9 @@ void TrapFiringStep(Item* trap, const GameObject* player, const std::vector<Game
 
 void SwitchChargeStep(Item* lightSwitch, std::int32_t* pending, std::uint32_t count)
 {
-    if (lightSwitch->m_charge < kFullCharge)
-        lightSwitch->m_charge += kChargePerLitFrame;
-    const bool charged = lightSwitch->m_charge > kFullCharge - 1;
+    if (lightSwitch->m_charge < kSwitchFullCharge)
+        lightSwitch->m_charge += kSwitchChargePerLitFrame;
+    const bool charged = lightSwitch->m_charge > kSwitchFullCharge - 1;
     if (lightSwitch->m_on || !charged || !pending || count == 0)
         return;
     for (std::uint32_t i = 0; i < count; ++i)

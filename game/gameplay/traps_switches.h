@@ -14,6 +14,10 @@ class Item;
 
 /// Pending-list entry of an enemy that is dead or a switch that is on.
 constexpr std::int32_t kPendingDone = 999;
+/// A switch's charge while lit: up by kSwitchChargePerLitFrame each frame to kSwitchFullCharge; above
+/// kSwitchFullCharge - 1 it turns on.
+constexpr std::uint32_t kSwitchFullCharge = 100;
+constexpr std::uint32_t kSwitchChargePerLitFrame = 2;
 
 /// Every Update for a shown projectile trap inside the world window: the cooldown runs down by the frame
 /// time (seconds, not below 0); when it has run out and a projectile from index first of objects on is

@@ -479,3 +479,61 @@ std::vector<std::int32_t> CellDoors(std::uint32_t rows, std::uint32_t cols, std:
     }
     return doors;
 }
+
+bool ParseWallList(std::istream& in, std::uint32_t cellCount, WallList* list, LevelFault* fault)
+{
+    *list = WallList();
+    NumberReader reader(in);
+    std::uint32_t count = 0;
+    NumberResult r = reader.Unsigned(&count);
+    if (r == NumberResult::kEnd)
+        return true;
+    if (r != NumberResult::kOk)
+        return Refuse(fault, reader.Fault(r, "the wall count"));
+    if (count > kMaxWalls)
+        return Refuse(fault, reader.Line(),
+                      "the wall count is " + std::to_string(count) + "; a level has at most " +
+                          std::to_string(kMaxWalls));
+
+    WallList read;
+    read.blocks.resize(count);
+    for (std::uint32_t i = 0; i < count; ++i)
+    {
+        HurdleTriple& w = read.blocks[i];
+        const std::string name = "wall " + std::to_string(i + 1);
+        std::int32_t* values[3] = {&w.room, &w.x, &w.y};
+        const char* parts[3] = {"the room of ", "the x offset of ", "the y offset of "};
+        for (int v = 0; v < 3; ++v)
+        {
+            r = reader.Signed(values[v]);
+            if (r != NumberResult::kOk)
+                return Refuse(fault, reader.Fault(r, parts[v] + name));
+        }
+        if (w.room < 1 || static_cast<std::uint32_t>(w.room) > cellCount)
+        {
+            const std::string rooms =
+                cellCount == 0 ? "the level has no rooms" : "rooms are 1 to " + std::to_string(cellCount);
+            return Refuse(fault, reader.Line(),
+                          name + " names room " + std::to_string(w.room) + "; " + rooms);
+        }
+        // Compared as magnitudes, so that the smallest int has no negation to overflow.
+        const auto beyond = [](std::int32_t v, std::int32_t max) { return v > max || v < -max; };
+        if (beyond(w.x, kMaxWallOffsetX) || beyond(w.y, kMaxWallOffsetY))
+            return Refuse(fault, reader.Line(),
+                          name + " at (" + std::to_string(w.x) + ", " + std::to_string(w.y) +
+                              ") leaves its room; offsets are -" + std::to_string(kMaxWallOffsetX) + " to " +
+                              std::to_string(kMaxWallOffsetX) + " across and -" +
+                              std::to_string(kMaxWallOffsetY) + " to " + std::to_string(kMaxWallOffsetY) +
+                              " up");
+    }
+    *list = std::move(read);
+    return true;
+}
+
+bool LevelWallsPath(int state, std::string* wallsPath)
+{
+    if (state < 2 || state > 4)
+        return false;
+    *wallsPath = std::string("Data\\Levels\\") + "Level_" + std::to_string(state - 1) + "_Walls.txt";
+    return true;
+}

@@ -165,3 +165,33 @@ bool DoorOffset(std::int32_t dir, float* dx, float* dy);
 /// The directions of the doors of cell k in the order they are built (left, right, up, down), each only
 /// where the neighbour exists.
 std::vector<std::int32_t> CellDoors(std::uint32_t rows, std::uint32_t cols, std::uint32_t k);
+
+// Walls: the optional third file of a level. Whitespace-separated decimal integers: the number of wall
+// blocks, then one triple per block: its room (numbered as in the hurdle list) and its x, y offsets from
+// the room's centre in wall steps. Each block is a copy of the 60 by 60 wall template.
+
+/// World units per wall offset step, x to the right and y up: three steps put two blocks edge to edge,
+/// and one hurdle step is four steps across and three up.
+constexpr float kWallStep = 20.0f;
+/// Largest wall offsets either way, in wall steps: the block stays inside its 800 by 600 room.
+constexpr std::int32_t kMaxWallOffsetX = 18;
+constexpr std::int32_t kMaxWallOffsetY = 13;
+/// Largest number of wall blocks a level may have: the player and every enemy of the room test each
+/// block of the room every frame.
+constexpr std::uint32_t kMaxWalls = 256;
+
+/// A walls file as read: one triple per block, offsets in wall steps.
+struct WallList
+{
+    std::vector<HurdleTriple> blocks;
+};
+
+/// Reads a walls file from in into *list for a grid of cellCount cells. Refused (false, *fault filled,
+/// *list left empty) when something other than a decimal number stands where one is due, the count is
+/// negative or above kMaxWalls, the file ends inside the blocks it declares, a block's room is not 1 to
+/// cellCount, or an offset lies beyond kMaxWallOffsetX or kMaxWallOffsetY. An empty file has no walls.
+bool ParseWallList(std::istream& in, std::uint32_t cellCount, WallList* list, LevelFault* fault);
+
+/// The walls file of game state 2, 3 or 4 ("Data\Levels\Level_N_Walls.txt"); false for any other state,
+/// leaving the string unchanged.
+bool LevelWallsPath(int state, std::string* wallsPath);

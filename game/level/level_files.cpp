@@ -1,5 +1,6 @@
-// LevelOne's level-file readers: the two paths, the room map with its rooms, the projectile pool and the
-// hurdle list with its hurdles. The text itself is parsed by level_data.cpp.
+// LevelOne's level-file readers: the three paths, the room map with its rooms, the projectile pool, the
+// hurdle list with its hurdles and the walls file with its walls. The text itself is parsed by
+// level_data.cpp.
 #include "game/gameplay/level_one.h"
 
 #include "game/game_state.h"
@@ -54,6 +55,7 @@ bool LevelOne::LevelFileMissing(const std::string& path, const std::string& why,
 void LevelOne::BuildLevelPaths()
 {
     LevelFilePaths(gCurrentState, &m_levelPath, &m_hurdlesPath);
+    LevelWallsPath(gCurrentState, &m_wallsPath);
 }
 
 bool LevelOne::ReadRoomMap()
@@ -141,12 +143,42 @@ std::uint32_t LevelOne::ReadHurdles()
     return static_cast<std::uint32_t>(3 * m_hurdles.size());
 }
 
+void LevelOne::ReadWalls()
+{
+    m_walls.clear();
+    m_firstWall = static_cast<std::uint32_t>(m_objects.size());
+    if (LevelRefused())
+        return;
+
+    std::string text, why;
+    if (!ReadLevelFile(QXSysHostPath(m_wallsPath.c_str()), &text, &why))
+    {
+        // Walls are optional: without the file the level has none, as a level without its hurdle list
+        // has no hurdles.
+        LevelFileMissing(m_wallsPath, why, "walls");
+        return;
+    }
+    std::istringstream in(text);
+    WallList list;
+    LevelFault fault;
+    if (!ParseWallList(in, m_rows * m_cols, &list, &fault))
+    {
+        m_levelFault = "Level refused: " + FormatLevelFault(m_wallsPath, fault);
+        std::printf("%s\n", m_levelFault.c_str());
+        return;
+    }
+    m_walls = std::move(list.blocks);
+    for (std::size_t i = 0; i < m_walls.size(); ++i)
+        m_objects.push_back(new GameObject(*m_objects[kSlotWall]));
+}
+
 void LevelOne::FreeLevelData()
 {
     m_map.clear();
     m_roomCentres.clear();
     m_lockable.clear();
     m_hurdles.clear();
+    m_walls.clear();
     m_rows = m_cols = 0;
     m_hurdleValueCount = 0;
 }

@@ -1,5 +1,5 @@
-// LevelOne's rooms: the doors between neighbouring cells, and putting rooms, doors and hurdles at their
-// world positions when a level starts. Grid geometry comes from level_data.h.
+// LevelOne's rooms: the doors between neighbouring cells, and putting rooms, doors, hurdles and walls at
+// their world positions when a level starts. Grid geometry comes from level_data.h.
 #include "game/gameplay/level_one.h"
 
 #include "game/game_state.h"
@@ -85,6 +85,25 @@ void LevelOne::PlaceHurdles(const std::uint32_t* first, const std::uint32_t* cou
         hurdle->m_room = m_slotCount - 1 + static_cast<std::uint32_t>(h.room);
         hurdle->m_transform->m_position = {static_cast<float>(h.x) * kHurdleStepX + centre.x,
                                            static_cast<float>(h.y) * kHurdleStepY + centre.y};
+    }
+}
+
+void LevelOne::PlaceWalls()
+{
+    for (std::size_t i = 0; i < m_walls.size() && m_firstWall + i < m_objects.size(); ++i)
+    {
+        const HurdleTriple& w = m_walls[i];
+        if (w.room < 1 || static_cast<std::size_t>(w.room) > m_roomCentres.size())
+            continue;
+        GameObject* wall = m_objects[m_firstWall + i];
+        const QXVec2 centre = m_roomCentres[w.room - 1];
+        wall->m_room = m_slotCount - 1 + static_cast<std::uint32_t>(w.room);
+        wall->m_transform->m_position = {static_cast<float>(w.x) * kWallStep + centre.x,
+                                         static_cast<float>(w.y) * kWallStep + centre.y};
+        // Walls never move: their box is right from the first frame, also for the enemies that scan
+        // them before Update has come to them.
+        wall->PlaceCollider();
+        wall->m_transform->SetZ(1.0f);
     }
 }
 

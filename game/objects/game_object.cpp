@@ -44,6 +44,16 @@ GameObject::GameObject(const GameObject& source) : GameObject()
     m_sound = source.m_sound;
 }
 
+void GameObject::PlaceCollider()
+{
+    if (!m_collider || !m_transform || !m_sprite)
+        return;
+    const QXVec2 p = m_transform->m_position;
+    const SpriteBounds& b = m_sprite->m_bounds;
+    m_collider->m_min = {p.x + b.minX, p.y + b.minY};
+    m_collider->m_max = {p.x + b.maxX, p.y + b.maxY};
+}
+
 GameObject::~GameObject()
 {
     delete m_sprite; // a shared sprite releases only itself, not its template's mesh and texture

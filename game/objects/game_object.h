@@ -78,6 +78,9 @@ class GameObject
     void SetComponents(Transform* transform, Sprite* sprite, Collider* collider, SoundClip* sound);
     /// True when the object has a transform whose m_z is exactly kHiddenZ.
     bool IsHidden() const { return m_transform && m_transform->IsHidden(); }
+    /// Puts the collider around the position, from the sprite's bounds (world units); nothing without a
+    /// collider, a transform or a sprite.
+    void PlaceCollider();
 
     std::string m_type = "default";
     std::string m_name = "GameObject";

@@ -1,4 +1,4 @@
-// Obstacle: the wall template, a plain GameObject that stops the player and kills enemies.
+// Obstacle: the wall template, a plain GameObject that stops the player and bounces enemies back.
 // Depends on game_object.h and sprite.h.
 #pragma once
 

@@ -56,7 +56,7 @@ void Player::PlayerReset()
     m_ownsComponents = true;
     m_transform->SetZ(1.0f);
 
-    m_battery = 1.0f;
+    m_battery = kBatteryFull;
     m_health = 100.0f;
     m_knockback = {0.0f, 0.0f};
     m_speed = 3.0f;
@@ -64,7 +64,7 @@ void Player::PlayerReset()
     m_knockbackStop = 0.4f;
     m_knockbackDamping = 0.8f;
     m_canMove = true;
-    m_batteryRefill = 0.2f;
+    m_batteryRefill = kBatteryRefill;
     m_enemyDamage = 5.0f;
     m_trapDamage = 5.0f;
     m_animRow = 0.0f;

@@ -12,6 +12,11 @@
 
 struct QXAudioSystem;
 
+/// The flashlight's battery: full at the start and at most after a refill; one battery adds
+/// kBatteryRefill.
+constexpr float kBatteryFull = 1.0f;
+constexpr float kBatteryRefill = 0.2f;
+
 class Player : public GameObject
 {
   public:

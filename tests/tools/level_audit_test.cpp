@@ -3,7 +3,10 @@
 // stairs, on the start, on each other or under the heads-up display, an enemy of a locked room that
 // walks into its trap unlured or has no spot to be lured from, too few locked rooms on the way to the
 // stairs, the stairs in the start room, no locked room, no battery (a map without exactly one start is
-// refused by the reader, as in the game); and the description's grid and rooms.
+// refused by the reader, as in the game); walls that seal the way, stop a lure or stand where they must
+// not; unfair encounters (an enemy by a door the player first comes in by or in the start room, switches
+// the battery cannot light, a room that keeps the player alive with nothing to do); and the
+// description's grid and rooms.
 #include "tools/levelcheck/level_audit.h"
 
 #include <gtest/gtest.h>
@@ -17,19 +20,42 @@ struct Level
 {
     RoomMap map;
     HurdleList hurdles;
+    WallList walls;
 };
 
-Level Read(const std::string& mapText, const std::string& hurdleText, std::uint32_t stairs)
+Level Read(const std::string& mapText, const std::string& hurdleText, std::uint32_t stairs,
+           const std::string& wallText = "")
 {
     Level level;
     LevelFault fault;
+    std::istringstream wallIn(wallText);
     std::istringstream mapIn(mapText);
     EXPECT_TRUE(ParseRoomMap(mapIn, stairs, &level.map, &fault)) << fault.what;
     std::istringstream hurdleIn(hurdleText);
     EXPECT_TRUE(
         ParseHurdleList(hurdleIn, static_cast<std::uint32_t>(level.map.cells.size()), &level.hurdles, &fault))
         << fault.what;
+    EXPECT_TRUE(
+        ParseWallList(wallIn, static_cast<std::uint32_t>(level.map.cells.size()), &level.walls, &fault))
+        << fault.what;
     return level;
+}
+
+// A column of wall blocks edge to edge across a room from top to bottom, at x offset x (wall steps).
+std::string WallColumn(int room, int x)
+{
+    std::string text = "9";
+    for (int y = -12; y <= 12; y += 3)
+        text += " " + std::to_string(room) + " " + std::to_string(x) + " " + std::to_string(y);
+    return text;
+}
+
+std::string Repeat(const std::string& text, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += text;
+    return all;
 }
 
 std::string Joined(const std::vector<std::string>& lines)
@@ -40,9 +66,16 @@ std::string Joined(const std::vector<std::string>& lines)
     return out;
 }
 
+std::string Faults(const Level& level, std::uint32_t stairs)
+{
+    return Joined(AuditLevel(level.map, level.hurdles, stairs, level.walls).faults);
+}
+
 // A 1 by 4 corridor: start, a locked room, an ordinary room, the stairs. The locked room holds a
 // walking enemy below the middle and whatever else a case adds; a battery waits in room 3.
 const char* kCorridor = "1 4  4 10 0 0";
+// Its playable hurdles: the walker at (0, -3) and a spike trap at (0, 1) in room 2, the battery in room 3.
+const char* kCorridorHurdles = "1 0 1 0 1 0  2 0 -3  2 0 1  3 -2 -3";
 } // namespace
 
 TEST(LevelAudit, PlayableCorridorPasses)
@@ -198,7 +231,8 @@ TEST(LevelAudit, LockedRoomsOnTheWayToTheStairs)
     for (const Case& c : cases)
     {
         const Level level = Read(c.map, c.hurdles, c.stairs);
-        EXPECT_EQ(LockedRoomsOnTheWay(level.map, level.hurdles, c.stairs), c.locked) << c.map << " / " << c.hurdles;
+        EXPECT_EQ(LockedRoomsOnTheWay(level.map, level.hurdles, c.stairs), c.locked)
+            << c.map << " / " << c.hurdles;
         LevelAudit audit;
         AuditLockedWay(level.map, level.hurdles, c.stairs, c.locked, &audit);
         EXPECT_TRUE(audit.faults.empty()) << Joined(audit.faults);
@@ -219,4 +253,141 @@ TEST(LevelAudit, DescriptionShowsGridStartLockedRoomsAndHurdles)
     EXPECT_NE(text.find("locked rooms: 2\n"), std::string::npos) << text;
     EXPECT_NE(text.find("room 2: walking enemy 1, spike trap 1\n"), std::string::npos) << text;
     EXPECT_NE(text.find("room 6: battery 1\n"), std::string::npos) << text;
+}
+
+TEST(LevelAudit, WallsBlockTheWayToTheStairs)
+{
+    // A wall across room 3 from top to bottom: the stairs beyond it are out of reach.
+    const Level sealed = Read(kCorridor, kCorridorHurdles, 3, WallColumn(3, 0));
+    EXPECT_NE(Faults(sealed, 3).find("the stairs cannot be reached from the start"), std::string::npos)
+        << Faults(sealed, 3);
+    EXPECT_EQ(LockedRoomsOnTheWay(sealed.map, sealed.hurdles, 3, sealed.walls), 0u) << "no way at all";
+
+    // Two blocks left out at the top are a gap the player walks through (one is too narrow).
+    std::string gap = WallColumn(3, 0);
+    gap.replace(0, 1, "7");
+    gap.erase(gap.rfind(" 3 0 9"));
+    const Level open = Read(kCorridor, kCorridorHurdles, 3, gap);
+    EXPECT_TRUE(AuditLevel(open.map, open.hurdles, 3, open.walls).faults.empty()) << Faults(open, 3);
+    EXPECT_EQ(LockedRoomsOnTheWay(open.map, open.hurdles, 3, open.walls), 1u);
+
+    // Two rows: the way round the locked room is walled off in room 5, so room 2 must be cleared.
+    const Level round = Read("2 4  4 10 0 0  0 0 0 0", kCorridorHurdles, 3, WallColumn(6, 0));
+    EXPECT_EQ(LockedRoomsOnTheWay(round.map, round.hurdles, 3), 0u) << "without the walls";
+    EXPECT_EQ(LockedRoomsOnTheWay(round.map, round.hurdles, 3, round.walls), 1u);
+}
+
+TEST(LevelAudit, WallsStopLures)
+{
+    // A wall between the walker and its trap: the walker cannot be drawn across the trap.
+    const Level between = Read(kCorridor, kCorridorHurdles, 3, "1  2 0 -3");
+    EXPECT_NE(Faults(between, 3)
+                  .find("hurdle 1 (walking enemy) in room 2 at (0, -3): no trap of its room leaves "
+                        "the player a spot past it"),
+              std::string::npos)
+        << Faults(between, 3);
+    // A wall on the spot past the trap where the player would stand.
+    const Level onSpot = Read(kCorridor, kCorridorHurdles, 3, "1  2 0 8");
+    EXPECT_NE(Faults(onSpot, 3).find("no trap of its room leaves the player a spot past it"),
+              std::string::npos)
+        << Faults(onSpot, 3);
+
+    // The walker above the trap crosses it on its way to a player coming in; a wall in its way stops it
+    // before the trap.
+    const char* crossing = "1 0 1 0 1 0  2 2 2  2 0 1  3 -2 -3";
+    EXPECT_NE(Faults(Read(kCorridor, crossing, 3), 3).find("walks into hurdle 2"), std::string::npos);
+    const Level stopped = Read(kCorridor, crossing, 3, "1  2 5 5");
+    EXPECT_EQ(Faults(stopped, 3).find("walks into hurdle 2"), std::string::npos) << Faults(stopped, 3);
+}
+
+TEST(LevelAudit, WallsOffTheirSpots)
+{
+    struct Case
+    {
+        const char* map;
+        const char* walls;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {kCorridor, "1  2 17 0", "wall 1 in room 2 at (17, 0): stands on a door"},
+        {kCorridor, "1  2 -10 0",
+         "wall 1 in room 2 at (-10, 0): stands where the player comes in through a door"},
+        {kCorridor, "1  1 1 1", "wall 1 in room 1 at (1, 1): stands on the player's start"},
+        {kCorridor, "1  4 0 -1", "wall 1 in room 4 at (0, -1): stands on the stairs"},
+        {kCorridor, "2  2 0 3  2 0 -9", "wall 2 in room 2 at (0, -9): overlaps hurdle 1"},
+        {kCorridor, "1  3 -16 -13", "wall 1 in room 3 at (-16, -13): lies under the heads-up display"},
+    };
+    for (const Case& c : cases)
+    {
+        const Level level = Read(c.map, kCorridorHurdles, 3, c.walls);
+        const std::string faults = Faults(level, 3);
+        EXPECT_NE(faults.find(c.fault), std::string::npos) << c.walls << " gave:\n" << faults;
+    }
+}
+
+TEST(LevelAudit, NoEnemyWaitsByADoorThePlayerFirstComesInByOrInTheStartRoom)
+{
+    // 212 units from the left door of room 2, which the player comes in by from the start.
+    const Level byDoor = Read(kCorridor, "1 0 1 0 1 0  2 -3 3  2 0 1  3 -2 -3", 3);
+    EXPECT_NE(
+        Faults(byDoor, 3).find("hurdle 1 (walking enemy) in room 2 at (-3, 3): starts 212 units from the "
+                               "left door, which the player first comes in by; at least 250"),
+        std::string::npos)
+        << Faults(byDoor, 3);
+    // As close to the right door, which the player reaches only through room 2 itself: fair.
+    const Level farSide = Read(kCorridor, "1 0 1 0 1 0  2 3 3  2 0 1  3 -2 -3", 3);
+    EXPECT_EQ(Faults(farSide, 3).find("starts"), std::string::npos) << Faults(farSide, 3);
+    // A wall around the start room's right door keeps the player from coming in by room 2's left door
+    // from there; with a second row the player comes in by its bottom door instead.
+    const Level walledRound =
+        Read("2 4  4 10 0 0  0 0 0 0", "1 0 1 0 1 0  2 -3 3  2 0 1  3 -2 -3", 3, WallColumn(1, 12));
+    const std::string faults = Faults(walledRound, 3);
+    EXPECT_EQ(faults.find("from the left door"), std::string::npos) << faults;
+
+    const Level inStart = Read(kCorridor, "2 0 1 0 1 0  2 0 -3  1 0 -3  2 0 1  3 -2 -3", 3);
+    EXPECT_NE(
+        Faults(inStart, 3).find("hurdle 2 (walking enemy) in room 1 at (0, -3): starts in the start room"),
+        std::string::npos)
+        << Faults(inStart, 3);
+}
+
+TEST(LevelAudit, SwitchesMustBeLitWithTheBatteryAPlayerCanHaveThere)
+{
+    // 66 switches at 50 lit frames each take 0.99 of the battery at the widest beam; the walk from the
+    // start to room 2 has spent some of it already.
+    const std::string switches = Repeat(" 2 0 2", 66);
+    const Level drained = Read(kCorridor, "0 0 0 0 1 66  3 -2 -3" + switches, 3);
+    const std::string faults = Faults(drained, 3);
+    EXPECT_NE(
+        faults.find("room 2: its 66 light switches take 0.99 of the battery at the widest beam; a player "
+                    "comes in with at most 0.9"),
+        std::string::npos)
+        << faults;
+    // A battery in the room itself tops the charge up to full.
+    const Level refilled = Read(kCorridor, "0 0 0 0 2 66  3 -2 -3  2 2 -2" + switches, 3);
+    EXPECT_EQ(Faults(refilled, 3).find("light switches take"), std::string::npos) << Faults(refilled, 3);
+}
+
+TEST(LevelAudit, NoRoomKeepsThePlayerAliveWithNothingToDo)
+{
+    // A locked room with a switch and nothing that hurts: with an empty battery the player is shut in.
+    const Level shut = Read(kCorridor, "0 0 0 0 1 1  3 -2 -3  2 0 2", 3);
+    EXPECT_NE(Faults(shut, 3).find("room 2 is locked with light switches and nothing that can end the run"),
+              std::string::npos)
+        << Faults(shut, 3);
+    // A battery of its own, or a spike trap that can end the run, gives the player a way on.
+    for (const char* fair : {"0 0 0 0 2 1  3 -2 -3  2 2 -2  2 0 2", "0 0 1 0 1 1  2 2 -2  3 -2 -3  2 0 2"})
+    {
+        const Level level = Read(kCorridor, fair, 3);
+        EXPECT_EQ(Faults(level, 3).find("nothing that can end the run"), std::string::npos) << fair;
+    }
+
+    // Two walls across room 3 close in the spot where the player comes in from the left: no door can be
+    // reached from it.
+    std::string pocket = WallColumn(3, -14) + WallColumn(3, -7).substr(1);
+    pocket.replace(0, 1, "18");
+    const Level closedIn = Read(kCorridor, kCorridorHurdles, 3, pocket);
+    EXPECT_NE(Faults(closedIn, 3).find("room 3: a player who comes in by its left side reaches no door"),
+              std::string::npos)
+        << Faults(closedIn, 3);
 }

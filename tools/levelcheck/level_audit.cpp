@@ -1,12 +1,19 @@
 #include "tools/levelcheck/level_audit.h"
 
+#include "game/gameplay/flashlight.h"
 #include "game/gameplay/player_control.h"
+#include "game/gameplay/traps_switches.h"
+#include "game/objects/player.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
+#include <functional>
+#include <limits>
+#include <map>
+#include <queue>
 #include <sstream>
 
 namespace
@@ -17,6 +24,17 @@ const float kEnemySize = 40.0f;
 const float kDoorSize = 60.0f;
 const float kPlayerSize = 60.0f;
 const float kStairsSize = 70.0f;
+const float kWallSize = 60.0f;
+// The level exit's reach from the stairs' centre on each axis, and the player's steps (on both axes at
+// once when walking diagonally).
+const float kStairsReach = 50.0f;
+const float kPlayerStep = 3.0f;
+// How far from a door the player first comes in by an enemy must start.
+const float kEnemyDoorDistance = 250.0f;
+// Lit frames that turn a switch on, and the battery they take at the widest beam (light level 1).
+const float kSwitchLitFrames =
+    static_cast<float>((kSwitchFullCharge + kSwitchChargePerLitFrame - 1) / kSwitchChargePerLitFrame);
+const float kSwitchCharge = kSwitchLitFrames * kLightDrainPerLevel;
 // Where the player's centre can be in a room, and how far past a trap the player stands to lure an enemy
 // across it.
 const float kAreaHalfX = kWalkHalfWidth;
@@ -149,30 +167,272 @@ void AuditHurdle(const RoomMap& map, const HurdleList& hurdles, std::uint32_t i,
         audit->faults.push_back(name + ": stands on the player's start");
 }
 
-// Cells reachable from the start. A locked room whose enemies have no trap to die in never opens: it can
-// be entered but not left.
-std::vector<bool> Reachable(const RoomMap& map, const std::vector<RoomTally>& rooms, std::uint32_t start)
+std::vector<std::vector<Box>> WallsByCell(const RoomMap& map, const WallList& walls)
 {
-    std::vector<bool> seen(map.cells.size(), false);
-    std::deque<std::uint32_t> queue = {start};
-    seen[start] = true;
+    std::vector<std::vector<Box>> boxes(map.cells.size());
+    for (const HurdleTriple& w : walls.blocks)
+    {
+        if (w.room >= 1 && static_cast<std::size_t>(w.room) <= boxes.size())
+            boxes[w.room - 1].push_back(BoxAt(w.x * kWallStep, w.y * kWallStep, kWallSize));
+    }
+    return boxes;
+}
+
+bool TouchesAny(const Box& box, const std::vector<Box>& boxes)
+{
+    return std::any_of(boxes.begin(), boxes.end(), [&](const Box& b) { return Touch(box, b); });
+}
+
+// Where the player's centre can be in one room: the walkable area in steps of kFloorStep, a spot free when
+// the player's box there touches no wall. Distances are counted in steps with diagonals as one, as the
+// player walks.
+class Floor
+{
+  public:
+    static constexpr float kFloorStep = 5.0f;
+    static constexpr int kUnreached = -1;
+
+    explicit Floor(const std::vector<Box>& walls)
+        : m_cols(static_cast<int>(2 * kAreaHalfX / kFloorStep) + 1),
+          m_rows(static_cast<int>(2 * kAreaHalfY / kFloorStep) + 1), m_free(m_cols * m_rows, true)
+    {
+        for (int i = 0; i < m_cols * m_rows; ++i)
+            m_free[i] = !TouchesAny(BoxAt(At(i).x, At(i).y, kPlayerSize), walls);
+    }
+
+    QXVec2 At(int i) const
+    {
+        return {-kAreaHalfX + kFloorStep * static_cast<float>(i % m_cols),
+                -kAreaHalfY + kFloorStep * static_cast<float>(i / m_cols)};
+    }
+
+    bool Free(QXVec2 p) const
+    {
+        const int i = Nearest(p);
+        return i >= 0 && m_free[i];
+    }
+
+    // Steps from the nearest free spots of seeds to every spot (kUnreached where none leads).
+    std::vector<int> Distances(const std::vector<QXVec2>& seeds) const
+    {
+        std::vector<int> steps(m_free.size(), kUnreached);
+        std::deque<int> queue;
+        for (const QXVec2& seed : seeds)
+        {
+            const int i = Nearest(seed);
+            if (i >= 0 && m_free[i] && steps[i] == kUnreached)
+            {
+                steps[i] = 0;
+                queue.push_back(i);
+            }
+        }
+        while (!queue.empty())
+        {
+            const int i = queue.front();
+            queue.pop_front();
+            const int c = i % m_cols, r = i / m_cols;
+            for (int dr = -1; dr <= 1; ++dr)
+            {
+                for (int dc = -1; dc <= 1; ++dc)
+                {
+                    const int nc = c + dc, nr = r + dr;
+                    if (nc < 0 || nr < 0 || nc >= m_cols || nr >= m_rows)
+                        continue;
+                    const int n = nr * m_cols + nc;
+                    if (m_free[n] && steps[n] == kUnreached)
+                    {
+                        steps[n] = steps[i] + 1;
+                        queue.push_back(n);
+                    }
+                }
+            }
+        }
+        return steps;
+    }
+
+    // Fewest steps to a spot whose centre lies in zone (a box of player centres); kUnreached if none.
+    int StepsTo(const std::vector<int>& steps, const Box& zone) const
+    {
+        int best = kUnreached;
+        for (int i = 0; i < static_cast<int>(steps.size()); ++i)
+        {
+            const QXVec2 p = At(i);
+            if (steps[i] != kUnreached && p.x >= zone.minX && p.x <= zone.maxX && p.y >= zone.minY &&
+                p.y <= zone.maxY && (best == kUnreached || steps[i] < best))
+                best = steps[i];
+        }
+        return best;
+    }
+
+  private:
+    int Nearest(QXVec2 p) const
+    {
+        const int c = static_cast<int>(std::lround((p.x + kAreaHalfX) / kFloorStep));
+        const int r = static_cast<int>(std::lround((p.y + kAreaHalfY) / kFloorStep));
+        return c < 0 || r < 0 || c >= m_cols || r >= m_rows ? -1 : r * m_cols + c;
+    }
+
+    int m_cols;
+    int m_rows;
+    std::vector<bool> m_free;
+};
+
+std::vector<QXVec2> ArrivalSpots(std::int32_t dir);
+
+// The side a player comes in by after leaving a room through its door on side dir.
+std::int32_t Opposite(std::int32_t dir)
+{
+    return (dir + 2) % 4;
+}
+
+// A player in a room, come in by one side (or standing at the start): in walking frames, how far each
+// of the room's doors and its stairs are (negative: out of reach behind walls).
+struct Entry
+{
+    float exitFrames[4] = {-1, -1, -1, -1};
+    float stairsFrames = -1;
+};
+
+// The level's rooms seen as a player walks them: a state is a room and the side the player came in by
+// (kStartSide for the start), each worked out once.
+class LevelWays
+{
+  public:
+    static constexpr std::int32_t kStartSide = 4;
+    static constexpr std::uint32_t kSides = 5;
+
+    LevelWays(const RoomMap& map, const WallList& walls, std::uint32_t stairsCell)
+        : m_map(map), m_walls(WallsByCell(map, walls)), m_stairsCell(stairsCell),
+          m_entries(map.cells.size() * kSides), m_done(map.cells.size() * kSides, false)
+    {
+    }
+
+    std::uint32_t Start() const
+    {
+        return (m_map.startRow * m_map.cols + m_map.startCol) * kSides + kStartSide;
+    }
+    const std::vector<Box>& Walls(std::uint32_t cell) const { return m_walls[cell]; }
+
+    const Entry& At(std::uint32_t state)
+    {
+        if (!m_done[state])
+        {
+            m_done[state] = true;
+            m_entries[state] = Work(state / kSides, static_cast<std::int32_t>(state % kSides));
+        }
+        return m_entries[state];
+    }
+
+    const Floor& FloorOf(std::uint32_t cell)
+    {
+        auto it = m_floors.find(cell);
+        if (it == m_floors.end())
+            it = m_floors.emplace(cell, Floor(m_walls[cell])).first;
+        return it->second;
+    }
+
+  private:
+    Entry Work(std::uint32_t cell, std::int32_t side)
+    {
+        const Floor& floor = FloorOf(cell);
+        const std::vector<int> steps =
+            floor.Distances(side == kStartSide ? std::vector<QXVec2>{{0.0f, 0.0f}} : ArrivalSpots(side));
+        const float frames = Floor::kFloorStep / kPlayerStep;
+        Entry entry;
+        for (std::int32_t dir : CellDoors(m_map.rows, m_map.cols, cell))
+        {
+            float dx = 0, dy = 0;
+            DoorOffset(dir, &dx, &dy);
+            const int n = floor.StepsTo(steps, BoxAt(dx, dy, kDoorSize + kPlayerSize));
+            entry.exitFrames[dir] = n == Floor::kUnreached ? -1.0f : static_cast<float>(n) * frames;
+        }
+        if (cell == m_stairsCell)
+        {
+            const int n = floor.StepsTo(steps, BoxAt(0, 0, 2 * kStairsReach));
+            entry.stairsFrames = n == Floor::kUnreached ? -1.0f : static_cast<float>(n) * frames;
+        }
+        return entry;
+    }
+
+    const RoomMap& m_map;
+    std::vector<std::vector<Box>> m_walls;
+    std::uint32_t m_stairsCell;
+    std::vector<Entry> m_entries;
+    std::vector<bool> m_done;
+    std::map<std::uint32_t, Floor> m_floors;
+};
+
+// Cheapest ways from the start over LevelWays states: stepping into a room costs what cost says (the
+// room left, the door side, the room entered); a room for which sealed is true is never left, one for
+// which barred is true never entered.
+struct WaySearch
+{
+    std::vector<double> cost;       // per state; infinity where no way leads
+    std::vector<std::int64_t> from; // the state before on the cheapest way; -1 at the start
+};
+
+WaySearch SearchWays(LevelWays& ways, const RoomMap& map,
+                     const std::function<double(std::uint32_t, std::int32_t, std::uint32_t)>& cost,
+                     const std::function<bool(std::uint32_t)>& sealed,
+                     const std::function<bool(std::uint32_t)>& barred)
+{
+    const double none = std::numeric_limits<double>::infinity();
+    WaySearch search;
+    search.cost.assign(map.cells.size() * LevelWays::kSides, none);
+    search.from.assign(search.cost.size(), -1);
+    using Item = std::pair<double, std::uint32_t>;
+    std::priority_queue<Item, std::vector<Item>, std::greater<Item>> queue;
+    search.cost[ways.Start()] = 0;
+    queue.push({0, ways.Start()});
     while (!queue.empty())
     {
-        const std::uint32_t cell = queue.front();
-        queue.pop_front();
-        if (map.cells[cell] == kCellLocked && rooms[cell].Enemies() > 0 && rooms[cell].Traps() == 0)
+        const auto [at, state] = queue.top();
+        queue.pop();
+        const std::uint32_t cell = state / LevelWays::kSides;
+        if (at > search.cost[state] || sealed(cell))
             continue;
         for (std::int32_t dir : {kDoorUp, kDoorRight, kDoorDown, kDoorLeft})
         {
             std::uint32_t next = 0;
-            if (CellNeighbour(map.rows, map.cols, cell, dir, &next) && !seen[next])
+            if (ways.At(state).exitFrames[dir] < 0 || !CellNeighbour(map.rows, map.cols, cell, dir, &next) ||
+                barred(next))
+                continue;
+            const std::uint32_t to = next * LevelWays::kSides + static_cast<std::uint32_t>(Opposite(dir));
+            const double c = at + cost(state, dir, next);
+            if (c < search.cost[to])
             {
-                seen[next] = true;
-                queue.push_back(next);
+                search.cost[to] = c;
+                search.from[to] = state;
+                queue.push({c, to});
             }
         }
     }
-    return seen;
+    return search;
+}
+
+// The cheapest state of the search in which the player can reach the stairs; -1 when there is none.
+std::int64_t StairsState(LevelWays& ways, const WaySearch& search, std::uint32_t stairsCell)
+{
+    std::int64_t best = -1;
+    for (std::uint32_t side = 0; side < LevelWays::kSides; ++side)
+    {
+        const std::uint32_t state = stairsCell * LevelWays::kSides + side;
+        if (std::isfinite(search.cost[state]) && ways.At(state).stairsFrames >= 0 &&
+            (best < 0 || search.cost[state] < search.cost[best]))
+            best = state;
+    }
+    return best;
+}
+
+// A locked room whose enemies have no trap to die in never opens: it can be entered but not left.
+bool Sealed(const RoomMap& map, const std::vector<RoomTally>& rooms, std::uint32_t cell)
+{
+    return map.cells[cell] == kCellLocked && rooms[cell].Enemies() > 0 && rooms[cell].Traps() == 0;
+}
+
+bool Hurts(const RoomTally& room)
+{
+    return room.Enemies() + room.Traps() > 0;
 }
 
 // What the heads-up display covers, relative to the room's centre (the view is the room): the battery
@@ -218,15 +478,19 @@ std::vector<QXVec2> ArrivalSpots(std::int32_t dir)
     return spots;
 }
 
-// Whether an enemy walking straight from `from` to `to` touches the box on the way (steps of 5 units).
-bool PathTouches(QXVec2 from, QXVec2 to, const Box& box)
+// Whether an enemy walking straight from `from` to `to` touches the box on the way (steps of 5 units)
+// before any of the walls, which stop it there.
+bool PathTouches(QXVec2 from, QXVec2 to, const Box& box, const std::vector<Box>& walls = {})
 {
     const float length = std::hypot(to.x - from.x, to.y - from.y);
     const int steps = std::max(1, static_cast<int>(length / 5.0f));
     for (int i = 0; i <= steps; ++i)
     {
         const float t = static_cast<float>(i) / static_cast<float>(steps);
-        if (Touch(BoxAt(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t, kEnemySize), box))
+        const Box enemy = BoxAt(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t, kEnemySize);
+        if (TouchesAny(enemy, walls))
+            return false;
+        if (Touch(enemy, box))
             return true;
     }
     return false;
@@ -256,7 +520,7 @@ void AuditHudCorners(const RoomMap& map, const HurdleList& hurdles, LevelAudit* 
 
 // An enemy of a locked room that walks into a trap on its way to a player who has just come in dies
 // before the player has drawn it: the trap then teaches nothing and the room opens by itself.
-void AuditLurePaths(const RoomMap& map, const HurdleList& hurdles, LevelAudit* audit)
+void AuditLurePaths(const RoomMap& map, const HurdleList& hurdles, LevelWays& ways, LevelAudit* audit)
 {
     for (std::uint32_t i = 0; i < hurdles.hurdles.size(); ++i)
     {
@@ -276,9 +540,10 @@ void AuditLurePaths(const RoomMap& map, const HurdleList& hurdles, LevelAudit* a
             bool touched = false;
             for (std::int32_t dir : CellDoors(map.rows, map.cols, cell))
                 for (const QXVec2& spot : ArrivalSpots(dir))
-                    touched = touched || PathTouches(from, spot, trap);
+                    touched = touched || PathTouches(from, spot, trap, ways.Walls(cell));
             if (touched)
-                audit->faults.push_back(HurdleName(hurdles, i) + ": walks into hurdle " + std::to_string(j + 1) +
+                audit->faults.push_back(HurdleName(hurdles, i) + ": walks into hurdle " +
+                                        std::to_string(j + 1) +
                                         " on its way to a player coming in through a door");
         }
     }
@@ -286,8 +551,9 @@ void AuditLurePaths(const RoomMap& map, const HurdleList& hurdles, LevelAudit* a
 
 // An enemy of a locked room is lured into a trap by a player standing past the trap on the enemy's line:
 // some trap of the room must leave such a spot, 100 units past the trap or further, inside the area the
-// player can walk (325 by 225 from the room's centre).
-void AuditLureSpots(const RoomMap& map, const HurdleList& hurdles, LevelAudit* audit)
+// player can walk (325 by 225 from the room's centre) and clear of walls, with no wall on the enemy's
+// line to the trap.
+void AuditLureSpots(const RoomMap& map, const HurdleList& hurdles, LevelWays& ways, LevelAudit* audit)
 {
     for (std::uint32_t i = 0; i < hurdles.hurdles.size(); ++i)
     {
@@ -296,6 +562,7 @@ void AuditLureSpots(const RoomMap& map, const HurdleList& hurdles, LevelAudit* a
             map.cells[static_cast<std::uint32_t>(e.room - 1)] != kCellLocked)
             continue;
         const QXVec2 from{e.x * kHurdleStepX, e.y * kHurdleStepY};
+        const std::uint32_t cell = static_cast<std::uint32_t>(e.room - 1);
         bool found = false;
         for (std::uint32_t j = 0; j < hurdles.hurdles.size() && !found; ++j)
         {
@@ -308,68 +575,268 @@ void AuditLureSpots(const RoomMap& map, const HurdleList& hurdles, LevelAudit* a
                 continue;
             const QXVec2 spot{trap.x + (trap.x - from.x) / length * kLurePast,
                               trap.y + (trap.y - from.y) / length * kLurePast};
-            found = std::fabs(spot.x) <= kAreaHalfX && std::fabs(spot.y) <= kAreaHalfY;
+            found = std::fabs(spot.x) <= kAreaHalfX && std::fabs(spot.y) <= kAreaHalfY &&
+                    ways.FloorOf(cell).Free(spot) &&
+                    PathTouches(from, trap, BoxAt(trap.x, trap.y, kItemSize), ways.Walls(cell));
         }
         if (!found)
             audit->faults.push_back(HurdleName(hurdles, i) +
                                     ": no trap of its room leaves the player a spot past it to lure it from");
     }
 }
+
+std::string SideName(std::int32_t side)
+{
+    static const char* const kNames[] = {"top", "right", "bottom", "left"};
+    return side >= 0 && side < 4 ? kNames[side] : "start";
+}
+
+std::string WallName(const WallList& walls, std::uint32_t i)
+{
+    const HurdleTriple& w = walls.blocks[i];
+    return "wall " + std::to_string(i + 1) + " in room " + std::to_string(w.room) + " at (" +
+           std::to_string(w.x) + ", " + std::to_string(w.y) + ")";
+}
+
+// Walls off the doors, the spots the player comes in at, the start, the stairs, the hurdles and the
+// heads-up display: a wall there blocks what the room is for or hides what stands behind the display.
+void AuditWalls(const RoomMap& map, const HurdleList& hurdles, const WallList& walls,
+                std::uint32_t stairsCell, LevelAudit* audit)
+{
+    const std::uint32_t startCell = map.startRow * map.cols + map.startCol;
+    const std::vector<Box> hud = HudBoxes(map);
+    for (std::uint32_t i = 0; i < walls.blocks.size(); ++i)
+    {
+        const HurdleTriple& w = walls.blocks[i];
+        if (w.room < 1 || static_cast<std::size_t>(w.room) > map.cells.size())
+            continue;
+        const std::uint32_t cell = static_cast<std::uint32_t>(w.room - 1);
+        const Box box = BoxAt(w.x * kWallStep, w.y * kWallStep, kWallSize);
+        const std::string name = WallName(walls, i);
+        for (std::int32_t dir : CellDoors(map.rows, map.cols, cell))
+        {
+            float dx = 0, dy = 0;
+            DoorOffset(dir, &dx, &dy);
+            if (Touch(box, BoxAt(dx, dy, kDoorSize)))
+                audit->faults.push_back(name + ": stands on a door");
+            else if (Touch(box, ArrivalBox(dir)))
+                audit->faults.push_back(name + ": stands where the player comes in through a door");
+        }
+        if (map.hasStart && cell == startCell && Touch(box, BoxAt(0, 0, kPlayerSize)))
+            audit->faults.push_back(name + ": stands on the player's start");
+        if (cell == stairsCell && Touch(box, BoxAt(0, 0, kStairsSize)))
+            audit->faults.push_back(name + ": stands on the stairs");
+        for (std::uint32_t j = 0; j < hurdles.hurdles.size(); ++j)
+        {
+            const HurdleTriple& h = hurdles.hurdles[j];
+            const int kind = HurdleKindAt(hurdles.counts, j);
+            if (h.room == w.room && InRange(h) &&
+                Touch(box,
+                      BoxAt(h.x * kHurdleStepX, h.y * kHurdleStepY, IsEnemy(kind) ? kEnemySize : kItemSize)))
+                audit->faults.push_back(name + ": overlaps hurdle " + std::to_string(j + 1));
+        }
+        if (TouchesAny(box, hud))
+            audit->faults.push_back(name + ": lies under the heads-up display");
+    }
+}
+
+// The cheapest walk from the start: a step into the next room costs the frames walked to the door.
+WaySearch SearchWalks(LevelWays& ways, const RoomMap& map, const std::vector<RoomTally>& rooms,
+                      const std::function<bool(std::uint32_t)>& barred)
+{
+    return SearchWays(
+        ways, map,
+        [&](std::uint32_t state, std::int32_t dir, std::uint32_t) { return ways.At(state).exitFrames[dir]; },
+        [&](std::uint32_t cell) { return Sealed(map, rooms, cell); }, barred);
+}
+
+// An enemy that waits by a door the player first comes in by meets a player who has learnt nothing of it
+// yet, and a locked room's shut door behind the player leaves no way back; one in the start room chases
+// the player from the first frame.
+void AuditEncounters(const RoomMap& map, const HurdleList& hurdles, const std::vector<RoomTally>& rooms,
+                     LevelWays& ways, LevelAudit* audit)
+{
+    const std::uint32_t startCell = map.startRow * map.cols + map.startCol;
+    for (std::uint32_t cell = 0; cell < map.cells.size(); ++cell)
+    {
+        if (rooms[cell].Enemies() == 0)
+            continue;
+        std::vector<std::int32_t> firstDoors;
+        if (cell != startCell)
+        {
+            // The ways into the room that do not pass through it.
+            const WaySearch search =
+                SearchWalks(ways, map, rooms, [cell](std::uint32_t other) { return other == cell; });
+            for (std::int32_t dir : CellDoors(map.rows, map.cols, cell))
+            {
+                std::uint32_t next = 0;
+                CellNeighbour(map.rows, map.cols, cell, dir, &next);
+                for (std::uint32_t side = 0; side < LevelWays::kSides; ++side)
+                {
+                    const std::uint32_t state = next * LevelWays::kSides + side;
+                    if (std::isfinite(search.cost[state]) && ways.At(state).exitFrames[Opposite(dir)] >= 0)
+                    {
+                        firstDoors.push_back(dir);
+                        break;
+                    }
+                }
+            }
+        }
+        for (std::uint32_t i = 0; i < hurdles.hurdles.size(); ++i)
+        {
+            const HurdleTriple& e = hurdles.hurdles[i];
+            if (!IsEnemy(HurdleKindAt(hurdles.counts, i)) || e.room != static_cast<std::int32_t>(cell + 1) ||
+                !InRange(e))
+                continue;
+            if (cell == startCell)
+            {
+                audit->faults.push_back(HurdleName(hurdles, i) +
+                                        ": starts in the start room, within reach of the player's start");
+                continue;
+            }
+            for (std::int32_t dir : firstDoors)
+            {
+                float dx = 0, dy = 0;
+                DoorOffset(dir, &dx, &dy);
+                const float distance = std::hypot(e.x * kHurdleStepX - dx, e.y * kHurdleStepY - dy);
+                if (distance < kEnemyDoorDistance)
+                    audit->faults.push_back(HurdleName(hurdles, i) + ": starts " +
+                                            std::to_string(static_cast<int>(distance)) + " units from the " +
+                                            SideName(dir) +
+                                            " door, which the player first comes in by; at least " +
+                                            std::to_string(static_cast<int>(kEnemyDoorDistance)));
+            }
+        }
+    }
+}
+
+// Whether a room must be cleared before the player can leave it: locked, with enemies or switches.
+bool ToClear(const RoomMap& map, const std::vector<RoomTally>& rooms, std::uint32_t cell)
+{
+    return map.cells[cell] == kCellLocked && rooms[cell].Enemies() + rooms[cell].kinds[kHurdleSwitch] > 0;
+}
+
+// The switches of a locked room are lit with the battery a player can have there: full at the start,
+// refilled by every battery of the rooms on the shortest walk there, spent by the light kept on at the
+// widest beam while walking and on every switch of a locked room passed on the way. A player who is kept
+// in a locked room alive with nothing that can end the run, or who comes into a room from which no door
+// and no stairs can be reached, can only quit the level.
+void AuditSwitchesAndTraps(const RoomMap& map, const std::vector<RoomTally>& rooms, std::uint32_t stairsCell,
+                           LevelWays& ways, LevelAudit* audit)
+{
+    const WaySearch search = SearchWalks(ways, map, rooms, [](std::uint32_t) { return false; });
+    const float drain = kLightDrainPerLevel; // per frame at light level 1, the widest beam
+    std::vector<bool> reported(map.cells.size(), false);
+    for (std::uint32_t state = 0; state < search.cost.size(); ++state)
+    {
+        const std::uint32_t cell = state / LevelWays::kSides;
+        if (!std::isfinite(search.cost[state]) || reported[cell])
+            continue;
+        const Entry& entry = ways.At(state);
+        const bool leaves = std::any_of(std::begin(entry.exitFrames), std::end(entry.exitFrames),
+                                        [](float f) { return f >= 0; }) ||
+                            entry.stairsFrames >= 0;
+        if (!leaves && !Hurts(rooms[cell]))
+        {
+            reported[cell] = true;
+            audit->faults.push_back(RoomName(cell) + ": a player who comes in by its " +
+                                    SideName(static_cast<std::int32_t>(state % LevelWays::kSides)) +
+                                    " side reaches no door, and nothing there can end the run");
+        }
+    }
+
+    for (std::uint32_t cell = 0; cell < map.cells.size(); ++cell)
+    {
+        const std::uint32_t switches = rooms[cell].kinds[kHurdleSwitch];
+        if (map.cells[cell] != kCellLocked || switches == 0)
+            continue;
+        const float need = static_cast<float>(switches) * kSwitchCharge;
+        const float own = static_cast<float>(rooms[cell].kinds[kHurdleBattery]) * kBatteryRefill;
+        if (cell != stairsCell && !Hurts(rooms[cell]) && own < need)
+            audit->faults.push_back(
+                RoomName(cell) + " is locked with light switches and nothing that can end the run: a player "
+                                 "who comes in with an empty battery is kept there alive (a battery of its "
+                                 "own would light them)");
+
+        // The cheapest state in the room and the way that leads there, start first.
+        std::int64_t best = -1;
+        for (std::uint32_t side = 0; side < LevelWays::kSides; ++side)
+        {
+            const std::uint32_t state = cell * LevelWays::kSides + side;
+            if (std::isfinite(search.cost[state]) && (best < 0 || search.cost[state] < search.cost[best]))
+                best = state;
+        }
+        if (best < 0)
+            continue;
+        std::vector<std::uint32_t> way;
+        for (std::int64_t s = best; s >= 0; s = search.from[s])
+            way.insert(way.begin(), static_cast<std::uint32_t>(s));
+        float charge = kBatteryFull;
+        std::vector<bool> visited(map.cells.size(), false);
+        for (std::size_t j = 0; j < way.size(); ++j)
+        {
+            const std::uint32_t at = way[j] / LevelWays::kSides;
+            if (!visited[at])
+            {
+                visited[at] = true;
+                charge = std::min(kBatteryFull, charge + static_cast<float>(rooms[at].kinds[kHurdleBattery]) *
+                                                             kBatteryRefill);
+                if (j + 1 == way.size())
+                    break;
+                if (ToClear(map, rooms, at))
+                    charge -= static_cast<float>(rooms[at].kinds[kHurdleSwitch]) * kSwitchCharge;
+            }
+            if (j + 1 < way.size())
+            {
+                const std::int32_t dir = Opposite(static_cast<std::int32_t>(way[j + 1] % LevelWays::kSides));
+                charge = std::max(0.0f, charge - ways.At(way[j]).exitFrames[dir] * drain);
+            }
+        }
+        if (charge < need)
+        {
+            std::ostringstream line;
+            line.precision(3);
+            line << RoomName(cell) << ": its " << switches << " light switch" << (switches == 1 ? "" : "es")
+                 << " take " << need << " of the battery at the widest beam; a player comes in with at most "
+                 << charge;
+            audit->faults.push_back(line.str());
+        }
+    }
+}
 } // namespace
 
-std::uint32_t LockedRoomsOnTheWay(const RoomMap& map, const HurdleList& hurdles, std::uint32_t stairsCell)
+std::uint32_t LockedRoomsOnTheWay(const RoomMap& map, const HurdleList& hurdles, std::uint32_t stairsCell,
+                                  const WallList& walls)
 {
     const std::uint32_t cells = static_cast<std::uint32_t>(map.cells.size());
     if (!map.hasStart || stairsCell >= cells)
         return 0;
     const std::vector<RoomTally> rooms = Tally(map, hurdles);
+    LevelWays ways(map, walls, stairsCell);
     // A locked room keeps the player in until it is cleared, unless nothing in it is pending; the
-    // stairs' own room needs no clearing. Fewest such rooms on any way: a shortest path where passing
-    // through a room to clear costs 1 (0-1 breadth-first search).
-    auto toClear = [&](std::uint32_t cell) {
-        return cell != stairsCell && map.cells[cell] == kCellLocked &&
-               rooms[cell].Enemies() + rooms[cell].kinds[kHurdleSwitch] > 0;
-    };
-    const std::uint32_t none = UINT32_MAX;
-    std::vector<std::uint32_t> cost(cells, none);
-    std::deque<std::uint32_t> queue;
-    const std::uint32_t start = map.startRow * map.cols + map.startCol;
-    cost[start] = 0;
-    queue.push_back(start);
-    while (!queue.empty())
-    {
-        const std::uint32_t cell = queue.front();
-        queue.pop_front();
-        for (std::int32_t dir : {kDoorUp, kDoorRight, kDoorDown, kDoorLeft})
-        {
-            std::uint32_t next = 0;
-            if (!CellNeighbour(map.rows, map.cols, cell, dir, &next))
-                continue;
-            const std::uint32_t step = toClear(next) ? 1 : 0;
-            if (cost[cell] + step < cost[next])
-            {
-                cost[next] = cost[cell] + step;
-                if (step == 0)
-                    queue.push_front(next);
-                else
-                    queue.push_back(next);
-            }
-        }
-    }
-    return cost[stairsCell] == none ? 0 : cost[stairsCell];
+    // stairs' own room needs no clearing. Fewest such rooms on any way: a cheapest way where stepping
+    // into a room to clear costs 1.
+    const WaySearch search = SearchWays(
+        ways, map,
+        [&](std::uint32_t, std::int32_t, std::uint32_t next)
+        { return next != stairsCell && ToClear(map, rooms, next) ? 1.0 : 0.0; },
+        [](std::uint32_t) { return false; }, [](std::uint32_t) { return false; });
+    const std::int64_t stairs = StairsState(ways, search, stairsCell);
+    return stairs < 0 ? 0 : static_cast<std::uint32_t>(search.cost[stairs]);
 }
 
 void AuditLockedWay(const RoomMap& map, const HurdleList& hurdles, std::uint32_t stairsCell,
-                    std::uint32_t required, LevelAudit* audit)
+                    std::uint32_t required, LevelAudit* audit, const WallList& walls)
 {
-    const std::uint32_t found = LockedRoomsOnTheWay(map, hurdles, stairsCell);
+    const std::uint32_t found = LockedRoomsOnTheWay(map, hurdles, stairsCell, walls);
     if (found < required)
         audit->faults.push_back("the stairs can be reached by clearing " + std::to_string(found) +
                                 " locked room" + (found == 1 ? "" : "s") + "; the level asks for " +
                                 std::to_string(required));
 }
 
-LevelAudit AuditLevel(const RoomMap& map, const HurdleList& hurdles, std::uint32_t stairsCell)
+LevelAudit AuditLevel(const RoomMap& map, const HurdleList& hurdles, std::uint32_t stairsCell,
+                      const WallList& walls)
 {
     LevelAudit audit;
     const std::uint32_t cells = static_cast<std::uint32_t>(map.cells.size());
@@ -400,18 +867,25 @@ LevelAudit AuditLevel(const RoomMap& map, const HurdleList& hurdles, std::uint32
                                    " is locked and holds enemies but no trap to lure them into");
     }
 
-    if (map.hasStart && stairsCell < cells && !Reachable(map, rooms, start)[stairsCell])
-        audit.faults.push_back("the stairs cannot be reached from the start");
-
     for (std::uint32_t i = 0; i < hurdles.hurdles.size(); ++i)
         AuditHurdle(map, hurdles, i, start, stairsCell, &audit);
     AuditHudCorners(map, hurdles, &audit);
-    AuditLurePaths(map, hurdles, &audit);
-    AuditLureSpots(map, hurdles, &audit);
+    AuditWalls(map, hurdles, walls, stairsCell, &audit);
+    if (!map.hasStart || stairsCell >= cells)
+        return audit;
+
+    LevelWays ways(map, walls, stairsCell);
+    if (StairsState(ways, SearchWalks(ways, map, rooms, [](std::uint32_t) { return false; }), stairsCell) < 0)
+        audit.faults.push_back("the stairs cannot be reached from the start");
+    AuditLurePaths(map, hurdles, ways, &audit);
+    AuditLureSpots(map, hurdles, ways, &audit);
+    AuditEncounters(map, hurdles, rooms, ways, &audit);
+    AuditSwitchesAndTraps(map, rooms, stairsCell, ways, &audit);
     return audit;
 }
 
-std::string DescribeLevel(const RoomMap& map, const HurdleList& hurdles, std::uint32_t stairsCell)
+std::string DescribeLevel(const RoomMap& map, const HurdleList& hurdles, std::uint32_t stairsCell,
+                          const WallList& walls)
 {
     std::ostringstream out;
     out << "grid: " << map.rows << " by " << map.cols << "\n";
@@ -443,7 +917,10 @@ std::string DescribeLevel(const RoomMap& map, const HurdleList& hurdles, std::ui
             out << ' ' << cell + 1;
     }
     out << "\nhurdles: " << hurdles.hurdles.size() << "\n";
+    if (!walls.blocks.empty())
+        out << "walls: " << walls.blocks.size() << "\n";
     const std::vector<RoomTally> rooms = Tally(map, hurdles);
+    const std::vector<std::vector<Box>> wallBoxes = WallsByCell(map, walls);
     for (std::uint32_t cell = 0; cell < rooms.size(); ++cell)
     {
         std::string line;
@@ -454,6 +931,9 @@ std::string DescribeLevel(const RoomMap& map, const HurdleList& hurdles, std::ui
             line += (line.empty() ? "" : ", ") + std::string(HurdleKindName(kind)) + " " +
                     std::to_string(rooms[cell].kinds[kind]);
         }
+        if (!wallBoxes[cell].empty())
+            line +=
+                (line.empty() ? "" : ", ") + std::string("wall ") + std::to_string(wallBoxes[cell].size());
         if (!line.empty())
             out << "  " << RoomName(cell) << ": " << line << "\n";
     }

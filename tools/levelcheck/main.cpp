@@ -1,8 +1,8 @@
-// gloamfell_levelcheck: reads a level's room map and hurdle list with the game's own reader, prints what
-// it found (or the refusal the game would print) and audits it for play.
+// gloamfell_levelcheck: reads a level's room map, hurdle list and walls file with the game's own reader,
+// prints what it found (or the refusal the game would print) and audits it for play.
 //
 //   gloamfell_levelcheck [--root DIR] N...          levels N (1 to 3) under DIR/Data/Levels (DIR: .)
-//   gloamfell_levelcheck --map FILE --hurdles FILE --stairs CELL [--locked COUNT]
+//   gloamfell_levelcheck --map FILE --hurdles FILE [--walls FILE] --stairs CELL [--locked COUNT]
 //
 // Level N must keep the stairs behind at least N locked rooms to clear; a level named by its files
 // behind COUNT (1 unless given).
@@ -29,6 +29,7 @@ struct LevelFiles
     std::string label;
     std::string map; // paths to open
     std::string hurdles;
+    std::string walls; // optional: a level without the file has no walls
     std::uint32_t stairsCell = 0;
     std::uint32_t lockedOnTheWay = 1; // locked rooms to clear on the way to the stairs, at least
 };
@@ -36,7 +37,8 @@ struct LevelFiles
 int Usage()
 {
     std::fprintf(stderr, "usage: gloamfell_levelcheck [--root DIR] LEVEL...   (LEVEL 1 to 3)\n"
-                         "       gloamfell_levelcheck --map FILE --hurdles FILE --stairs CELL [--locked COUNT]\n");
+                         "       gloamfell_levelcheck --map FILE --hurdles FILE [--walls FILE] --stairs CELL "
+                         "[--locked COUNT]\n");
     return 2;
 }
 
@@ -77,9 +79,27 @@ bool CheckLevel(const LevelFiles& files)
         return false;
     }
 
-    std::printf("%s", DescribeLevel(map, hurdles, files.stairsCell).c_str());
-    LevelAudit audit = AuditLevel(map, hurdles, files.stairsCell);
-    AuditLockedWay(map, hurdles, files.stairsCell, files.lockedOnTheWay, &audit);
+    WallList walls;
+    if (!files.walls.empty())
+    {
+        const bool wallsRead = ReadLevelFile(files.walls, &text, &why);
+        std::istringstream wallFile(text);
+        if (!wallsRead && why != "not found")
+        {
+            std::printf("refused: %s: %s\n", files.walls.c_str(), why.c_str());
+            return false;
+        }
+        if (wallsRead &&
+            !ParseWallList(wallFile, static_cast<std::uint32_t>(map.cells.size()), &walls, &fault))
+        {
+            std::printf("refused: %s\n", FormatLevelFault(files.walls, fault).c_str());
+            return false;
+        }
+    }
+
+    std::printf("%s", DescribeLevel(map, hurdles, files.stairsCell, walls).c_str());
+    LevelAudit audit = AuditLevel(map, hurdles, files.stairsCell, walls);
+    AuditLockedWay(map, hurdles, files.stairsCell, files.lockedOnTheWay, &audit, walls);
     for (const std::string& note : audit.notes)
         std::printf("note: %s\n", note.c_str());
     for (const std::string& f : audit.faults)
@@ -104,7 +124,7 @@ int main(int argc, char** argv)
     QXSysOpenClosedStandardStreams();
     std::string root = ".";
     LevelFiles explicitFiles;
-    bool haveMap = false, haveHurdles = false, haveStairs = false, haveLocked = false;
+    bool haveMap = false, haveHurdles = false, haveWalls = false, haveStairs = false, haveLocked = false;
     std::vector<LevelFiles> levels;
 
     for (int i = 1; i < argc; ++i)
@@ -117,6 +137,8 @@ int main(int argc, char** argv)
             explicitFiles.map = argv[++i], haveMap = true;
         else if (arg == "--hurdles" && hasValue)
             explicitFiles.hurdles = argv[++i], haveHurdles = true;
+        else if (arg == "--walls" && hasValue)
+            explicitFiles.walls = argv[++i], haveWalls = true;
         else if (arg == "--stairs" && hasValue)
         {
             if (!ParseCell(argv[++i], &explicitFiles.stairsCell))
@@ -138,6 +160,8 @@ int main(int argc, char** argv)
             files.label = "level " + arg + " (" + files.map + ")";
             files.map = root + "/" + QXSysHostPath(files.map.c_str());
             files.hurdles = root + "/" + QXSysHostPath(files.hurdles.c_str());
+            LevelWallsPath(state, &files.walls);
+            files.walls = root + "/" + QXSysHostPath(files.walls.c_str());
             files.stairsCell = StairsCell(state);
             files.lockedOnTheWay = static_cast<std::uint32_t>(arg[0] - '0');
             levels.push_back(files);
@@ -145,7 +169,7 @@ int main(int argc, char** argv)
         else
             return Usage();
     }
-    if (haveMap || haveHurdles || haveStairs || haveLocked)
+    if (haveMap || haveHurdles || haveWalls || haveStairs || haveLocked)
     {
         if (!(haveMap && haveHurdles && haveStairs) || !levels.empty())
             return Usage();

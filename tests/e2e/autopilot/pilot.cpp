@@ -46,6 +46,9 @@ const float kTrapClearance = 6.0f;
 const float kEnemyClearance = 24.0f;
 const float kShotClearance = 16.0f;
 const float kDoorClearance = 4.0f;
+// More than one step of 3 units: touching a wall puts the player beside it by the facing, which can be
+// a jump along it.
+const float kWallClearance = 4.0f;
 
 // Lure distances behind a trap: a spike trap needs only the enemy to cross it; a projectile trap also
 // must not see the player within its 150 units of range.
@@ -126,7 +129,7 @@ struct RoomView
 {
     QXVec2 cam;
     int cell = -1;
-    std::vector<GameObject*> enemies, traps, switches, batteries, shots, doors;
+    std::vector<GameObject*> enemies, traps, switches, batteries, shots, doors, walls;
 };
 
 RoomView LookAround()
@@ -155,6 +158,8 @@ RoomView LookAround()
             v.shots.push_back(o);
         else if (o->m_type == "Door")
             v.doors.push_back(o);
+        else if (o->m_type == "Obstacle")
+            v.walls.push_back(o);
     }
     return v;
 }
@@ -189,8 +194,7 @@ int RoadDoor(int from, int target)
         int best = -1;
         for (std::uint32_t k = 0; k < n; ++k)
         {
-            if (!done[k] && cost[k] != std::numeric_limits<int>::max() &&
-                (best < 0 || cost[k] < cost[best]))
+            if (!done[k] && cost[k] != std::numeric_limits<int>::max() && (best < 0 || cost[k] < cost[best]))
                 best = static_cast<int>(k);
         }
         if (best < 0)
@@ -289,10 +293,10 @@ class Walker
 
         if (goal(player))
             return;
-        const int pi = std::clamp(static_cast<int>(std::lround((player.x - m_view.cam.x + kAreaHalfX) / kGridStep)), 0,
-                                  m_nx - 1);
-        const int pj = std::clamp(static_cast<int>(std::lround((player.y - m_view.cam.y + kAreaHalfY) / kGridStep)), 0,
-                                  m_ny - 1);
+        const int pi = std::clamp(
+            static_cast<int>(std::lround((player.x - m_view.cam.x + kAreaHalfX) / kGridStep)), 0, m_nx - 1);
+        const int pj = std::clamp(
+            static_cast<int>(std::lround((player.y - m_view.cam.y + kAreaHalfY) / kGridStep)), 0, m_ny - 1);
         int bestDi = 0, bestDj = 0, best = dist[Index(pi, pj)] >= 0 ? dist[Index(pi, pj)] : 1 << 30;
         for (int dj = -1; dj <= 1; ++dj)
             for (int di = -1; di <= 1; ++di)
@@ -352,6 +356,9 @@ class Walker
         for (const GameObject* o : m_view.doors)
             if (o != m_keep && Near(p, o, kDoorClearance))
                 return true;
+        for (const GameObject* o : m_view.walls)
+            if (Near(p, o, kWallClearance))
+                return true;
         return false;
     }
 
@@ -368,7 +375,8 @@ class Walker
         // The one step of 3 units per axis that lands on the goal, if any.
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)
-                if (goal({player.x + 3.0f * static_cast<float>(dx), player.y + 3.0f * static_cast<float>(dy)}))
+                if (goal(
+                        {player.x + 3.0f * static_cast<float>(dx), player.y + 3.0f * static_cast<float>(dy)}))
                 {
                     Press(dx, dy, in);
                     return;
@@ -393,6 +401,26 @@ class Walker
     std::vector<bool> m_blocked;
 };
 
+// Whether a wall stands on the straight line from a to b, or within a player's reach of b: an enemy
+// walking it bounces off, and the player cannot stand there.
+bool WallOnLine(const RoomView& v, QXVec2 a, QXVec2 b)
+{
+    const float len = std::max(1.0f, Dist(a, b));
+    for (const GameObject* w : v.walls)
+    {
+        const QXVec2 q = Pos(w);
+        if (std::fabs(q.x - b.x) < 64.0f && std::fabs(q.y - b.y) < 64.0f)
+            return true;
+        for (float t = 0.0f; t <= len; t += 5.0f)
+        {
+            const QXVec2 p{a.x + (b.x - a.x) * t / len, a.y + (b.y - a.y) * t / len};
+            if (std::fabs(q.x - p.x) < 52.0f && std::fabs(q.y - p.y) < 52.0f)
+                return true;
+        }
+    }
+    return false;
+}
+
 // Where to stand so that enemy walks through one of the traps towards the player; false when no trap
 // gives such a spot inside the room.
 bool LureSpot(const RoomView& v, const GameObject* enemy, QXVec2 player, QXVec2* spot, float* cost)
@@ -414,9 +442,10 @@ bool LureSpot(const RoomView& v, const GameObject* enemy, QXVec2 player, QXVec2*
             const QXVec2 p{t.x + u.x * lure[k], t.y + u.y * lure[k]};
             if (!InArea(p, v.cam, 2.0f))
                 continue;
-            bool clear = true;
+            bool clear = !WallOnLine(v, e, p);
             for (const GameObject* other : v.traps)
-                if (other != trap && std::fabs(Pos(other).x - p.x) < 70.0f && std::fabs(Pos(other).y - p.y) < 70.0f)
+                if (other != trap && std::fabs(Pos(other).x - p.x) < 70.0f &&
+                    std::fabs(Pos(other).y - p.y) < 70.0f)
                     clear = false;
             if (!clear)
                 continue;
@@ -556,9 +585,8 @@ void Pilot::DecideLevel(PilotInput* in)
     if (v.cell < 0)
         return;
     const QXVec2 p = Pos(player);
-    auto steer = [&](const std::function<bool(QXVec2)>& goal, const GameObject* keep) {
-        Walker(v, keep).Steer(p, goal, in);
-    };
+    auto steer = [&](const std::function<bool(QXVec2)>& goal, const GameObject* keep)
+    { Walker(v, keep).Steer(p, goal, in); };
     bool wantLight = false;
     std::uint32_t beam = 1;
     // Where the pilot is heading when it only walks: the light goes that way.
@@ -580,9 +608,8 @@ void Pilot::DecideLevel(PilotInput* in)
         const bool found = LureSpot(v, next, p, &spot, &best);
         if (!found)
             spot = v.cam;
-        const auto atSpot = [spot](QXVec2 q) {
-            return std::fabs(q.x - spot.x) <= 3.0f && std::fabs(q.y - spot.y) <= 3.0f;
-        };
+        const auto atSpot = [spot](QXVec2 q)
+        { return std::fabs(q.x - spot.x) <= 3.0f && std::fabs(q.y - spot.y) <= 3.0f; };
         steer(atSpot, nullptr);
         // The light slows the enemy it falls on: held on the nearest one while the player is still on
         // the way to the spot, off once it is walking the line into the trap.
@@ -623,14 +650,17 @@ void Pilot::DecideLevel(PilotInput* in)
         const GameObject* b = v.batteries.front();
         const QXVec2 bp = Pos(b);
         const float reach = kPlayerHalf + HalfWidth(b) - 4.0f;
-        steer([bp, reach](QXVec2 q) { return std::fabs(q.x - bp.x) <= reach && std::fabs(q.y - bp.y) <= reach; }, nullptr);
+        steer([bp, reach](QXVec2 q)
+              { return std::fabs(q.x - bp.x) <= reach && std::fabs(q.y - bp.y) <= reach; },
+              nullptr);
         walking = true;
         heading = bp;
     }
     else if (v.cell == stairsCell)
     {
         const QXVec2 sp = Pos(stairs);
-        steer([sp](QXVec2 q) { return std::fabs(q.x - sp.x) <= 45.0f && std::fabs(q.y - sp.y) <= 45.0f; }, nullptr);
+        steer([sp](QXVec2 q) { return std::fabs(q.x - sp.x) <= 45.0f && std::fabs(q.y - sp.y) <= 45.0f; },
+              nullptr);
         walking = true;
         heading = sp;
     }
@@ -655,7 +685,9 @@ void Pilot::DecideLevel(PilotInput* in)
         {
             const QXVec2 dp = Pos(door);
             const float reach = kPlayerHalf + HalfWidth(door) - 4.0f;
-            steer([dp, reach](QXVec2 q) { return std::fabs(q.x - dp.x) <= reach && std::fabs(q.y - dp.y) <= reach; }, door);
+            steer([dp, reach](QXVec2 q)
+                  { return std::fabs(q.x - dp.x) <= reach && std::fabs(q.y - dp.y) <= reach; },
+                  door);
             walking = true;
             heading = dp;
         }

@@ -3,7 +3,8 @@
 // In the menu it skips the splash, switches full screen off in Options and clicks Play; in a level it
 // takes the shortest road of rooms to the stairs, clears every locked room on it (luring its enemies into
 // the room's traps, then holding the light on its switches), picks up batteries when the charge is low
-// (going out of its way for one when the charge runs short), and walks around traps, enemies and shots.
+// (going out of its way for one when the charge runs short), and walks around walls, traps, enemies and
+// shots, luring only across a wall-free line.
 // Like a player in the dark it keeps the light on towards where it walks while the charge allows, with a
 // beam long enough to reach its goal while the charge is high and the wide, cheap one once it runs low, and turns the beam up to
 // reach a switch from afar. It never writes game state.

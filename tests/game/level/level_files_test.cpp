@@ -1,7 +1,8 @@
-// Reading level files without a display: the text parser (grid, start cell, triples, line numbers,
-// number ranges, values past the end, exactly one start cell), the two paths per state, and LevelOne's
-// readers on every refused fixture (one console line naming file, line and fault; nothing made, the grid
-// left empty) and on missing files (a missing map is refused too).
+// Reading level files without a display: the text parser (grid, start cell, triples, wall blocks, line
+// numbers, number ranges, values past the end, exactly one start cell), the three paths per state, and
+// LevelOne's readers on every refused fixture (one console line naming file, line and fault; nothing
+// made, the grid left empty) and on missing files (a missing map is refused too, a missing hurdle list or
+// walls file leaves the level without them).
 #include "game/game_state.h"
 #include "game/gameplay/level_one.h"
 #include "game/level/level_data.h"
@@ -244,17 +245,91 @@ TEST(HurdleText, Refusals)
     }
 }
 
+WallList ParseWallText(const std::string& text, std::uint32_t cells, bool* ok, LevelFault* fault)
+{
+    std::istringstream in(text);
+    WallList list;
+    *ok = ParseWallList(in, cells, &list, fault);
+    return list;
+}
+
+TEST(WallText, BlocksAsReadAndAnEmptyFileHasNone)
+{
+    bool ok = false;
+    LevelFault fault;
+    // Offsets at their limits either way; values after the last block are never read.
+    WallList list = ParseWallText("3\n1 18 -13\n6 -18 +13\n2 0 0 junk", 6, &ok, &fault);
+    ASSERT_TRUE(ok) << fault.what;
+    ASSERT_EQ(list.blocks.size(), 3u);
+    EXPECT_EQ(list.blocks[0].room, 1);
+    EXPECT_EQ(list.blocks[0].x, 18);
+    EXPECT_EQ(list.blocks[0].y, -13);
+    EXPECT_EQ(list.blocks[1].room, 6);
+    EXPECT_EQ(list.blocks[1].x, -18);
+    EXPECT_EQ(list.blocks[1].y, 13);
+
+    for (const char* empty : {"", " \n\n", "0", "\xEF\xBB\xBF" "0 7 7"})
+    {
+        list = ParseWallText(empty, 6, &ok, &fault);
+        EXPECT_TRUE(ok) << empty << ": " << fault.what;
+        EXPECT_TRUE(list.blocks.empty()) << empty;
+    }
+    list = ParseWallText("256\n" + Repeat("3 0 0\n", 256), 6, &ok, &fault);
+    EXPECT_TRUE(ok) << fault.what;
+    EXPECT_EQ(list.blocks.size(), 256u);
+}
+
+TEST(WallText, Refusals)
+{
+    struct Case
+    {
+        std::string text;
+        std::uint32_t cells;
+        std::uint32_t line;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"257", 6, 1, "the wall count is 257; a level has at most 256"},
+        {"4294967296", 6, 1, "the wall count is out of range"},
+        {"-1", 6, 1, "the wall count cannot be negative: \"-1\""},
+        {"# walls", 6, 1, "the wall count is not a decimal number: \"#\""},
+        // Unlike the hurdle list's, a block cut short is no block at its room's centre.
+        {"2\n1 3 0\n", 6, 2, "the file ends before the room of wall 2"},
+        {"1\n1 3", 6, 2, "the file ends before the y offset of wall 1"},
+        {"1\n\n7 0 0", 6, 3, "wall 1 names room 7; rooms are 1 to 6"},
+        {"1 0 0 0", 6, 1, "wall 1 names room 0"},
+        {"1 1 0 0", 0, 1, "the level has no rooms"},
+        {"1 1 0.5 0", 6, 1, "the x offset of wall 1 is not a decimal number: \"0.5\""},
+        {"2 1 0 0\n2 19 0", 6, 2, "wall 2 at (19, 0) leaves its room; offsets are -18 to 18 across and -13 to 13 up"},
+        {"1 1 0 -14", 6, 1, "wall 1 at (0, -14) leaves its room"},
+        {"1 1 -2147483648 0", 6, 1, "wall 1 at (-2147483648, 0) leaves its room"},
+        {"1 1 0 2147483648", 6, 1, "the y offset of wall 1 is out of range"},
+    };
+    for (const Case& c : cases)
+    {
+        bool ok = true;
+        LevelFault fault;
+        const WallList list = ParseWallText(c.text, c.cells, &ok, &fault);
+        EXPECT_FALSE(ok) << c.text;
+        EXPECT_EQ(fault.line, c.line) << c.text;
+        EXPECT_NE(fault.what.find(c.fault), std::string::npos) << c.text << " gave: " << fault.what;
+        EXPECT_TRUE(list.blocks.empty()) << c.text;
+    }
+}
+
 TEST(LevelPaths, ChosenByTheStateBeingEntered)
 {
     LevelOne level;
     level.m_levelPath = "keep";
     level.m_hurdlesPath = "keep too";
+    level.m_wallsPath = "keep as well";
     for (int state : {0, 1, 5, -3})
     {
         gCurrentState = state;
         level.BuildLevelPaths();
         EXPECT_EQ(level.m_levelPath, "keep") << state;
         EXPECT_EQ(level.m_hurdlesPath, "keep too") << state;
+        EXPECT_EQ(level.m_wallsPath, "keep as well") << state;
     }
     const char* maps[] = {"Data\\Levels\\Level_1.txt", "Data\\Levels\\Level_2.txt",
                           "Data\\Levels\\Level_3.txt"};
@@ -266,6 +341,7 @@ TEST(LevelPaths, ChosenByTheStateBeingEntered)
         level.BuildLevelPaths();
         EXPECT_EQ(level.m_levelPath, maps[n]);
         EXPECT_EQ(level.m_hurdlesPath, hurdles[n]);
+        EXPECT_EQ(level.m_wallsPath, "Data\\Levels\\Level_" + std::to_string(n + 1) + "_Walls.txt");
     }
     EXPECT_EQ(StairsCell(Level1), 3u);
     EXPECT_EQ(StairsCell(Level2), 16u);
@@ -369,6 +445,57 @@ TEST_F(LevelReaders, EveryRefusedHurdleListGivesOneLineAndNoHurdles)
     }
 }
 
+TEST_F(LevelReaders, EveryRefusedWallsFileGivesOneLineAndNoWalls)
+{
+    struct Case
+    {
+        const char* file;
+        std::uint32_t line;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"refused_walls_room_beyond.txt", 3, "wall 2 names room 7; rooms are 1 to 6"},
+        {"refused_walls_ends_early.txt", 4, "the file ends before the y offset of wall 3"},
+        {"refused_walls_outside_room.txt", 2, "wall 1 at (19, 0) leaves its room"},
+        {"refused_walls_comment.txt", 1, "the wall count is not a decimal number: \"#\""},
+    };
+    for (const Case& c : cases)
+    {
+        m_level.m_levelFault.clear();
+        m_level.m_rows = 2;
+        m_level.m_cols = 3;
+        m_level.m_wallsPath = kFixtures + c.file;
+        testing::internal::CaptureStdout();
+        m_level.ReadWalls();
+        const std::string out = testing::internal::GetCapturedStdout();
+
+        EXPECT_TRUE(m_level.LevelRefused()) << c.file;
+        EXPECT_EQ(CountLines(out), 1) << out;
+        const std::string where = m_level.m_wallsPath + ", line " + std::to_string(c.line) + ": ";
+        EXPECT_NE(out.find("Level refused: " + where + c.fault), std::string::npos) << out;
+        EXPECT_TRUE(m_level.m_walls.empty()) << c.file;
+        EXPECT_EQ(m_level.m_objects.size(), 128u) << c.file;
+    }
+
+    // A missing walls file refuses nothing: one line, and the level has no walls.
+    m_level.m_levelFault.clear();
+    m_level.m_wallsPath = kFixtures + "no_such_walls.txt";
+    testing::internal::CaptureStdout();
+    m_level.ReadWalls();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "Level \"" + m_level.m_wallsPath + "\" not found: the level has no walls\n");
+    EXPECT_FALSE(m_level.LevelRefused());
+    EXPECT_TRUE(m_level.m_walls.empty());
+    EXPECT_EQ(m_level.m_objects.size(), 128u);
+
+    // After a refused map or hurdle list nothing is read.
+    m_level.m_levelFault = "Level refused: before";
+    m_level.m_wallsPath = kFixtures + "walls_2x3.txt";
+    m_level.ReadWalls();
+    EXPECT_TRUE(m_level.m_walls.empty());
+    EXPECT_EQ(m_level.m_objects.size(), 128u);
+}
+
 TEST_F(LevelReaders, MissingMapIsRefusedAndMissingHurdleListLeavesNoHurdles)
 {
     // Leftovers of an earlier level must not survive a map that is not there.
@@ -435,6 +562,15 @@ TEST_F(LevelReaders, WhatIsNotARegularFileRefusesTheLevelSayingWhatItIs)
         EXPECT_TRUE(m_level.LevelRefused());
         EXPECT_EQ(out, "Level refused: " + path + ": " + kind + "\n");
         EXPECT_EQ(m_level.m_objects.size(), 128u);
+
+        m_level.m_levelFault.clear();
+        m_level.m_wallsPath = path;
+        testing::internal::CaptureStdout();
+        m_level.ReadWalls();
+        out = testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(m_level.LevelRefused());
+        EXPECT_EQ(out, "Level refused: " + path + ": " + kind + "\n");
+        EXPECT_EQ(m_level.m_objects.size(), 128u);
     }
     rmdir(dir.c_str());
     std::remove(pipe.c_str());
@@ -448,9 +584,10 @@ TEST_F(LevelReaders, FreeLevelDataEmptiesTheGrid)
     m_level.m_roomCentres.assign(4, QXVec2{0.0f, 0.0f});
     m_level.m_lockable.assign(4, 0);
     m_level.m_hurdles.assign(2, HurdleTriple{});
+    m_level.m_walls.assign(3, HurdleTriple{});
     m_level.m_hurdleValueCount = 6;
     m_level.FreeLevelData();
     EXPECT_EQ(m_level.m_rows + m_level.m_cols + m_level.m_hurdleValueCount, 0u);
     EXPECT_TRUE(m_level.m_map.empty() && m_level.m_roomCentres.empty() && m_level.m_lockable.empty() &&
-                m_level.m_hurdles.empty());
+                m_level.m_hurdles.empty() && m_level.m_walls.empty());
 }

@@ -1,6 +1,7 @@
-// Rooms, doors and hurdles made from level files on the real templates: the object-table order, which
-// template each room copies, centres, the doors of every room in build order with their templates and
-// locks, door positions and sheet frames, hurdle kinds, rooms and positions, and the stairs' cell.
+// Rooms, doors, hurdles and walls made from level files on the real templates: the object-table order,
+// which template each room copies, centres, the doors of every room in build order with their templates
+// and locks, door positions and sheet frames, hurdle kinds, rooms and positions, wall blocks with their
+// boxes, and the stairs' cell.
 // Positions are whole world units and compared exactly.
 #include "game/gameplay/level_one.h"
 
@@ -55,7 +56,8 @@ class Rooms : public ::testing::Test
     }
 
     // What Load does with the level files, then what Initialize does to place everything.
-    void Load(const std::string& map, const std::string& hurdles, int state = Menu)
+    void Load(const std::string& map, const std::string& hurdles, int state = Menu,
+              const std::string& walls = "no_such_walls.txt")
     {
         gCurrentState = state;
         m_level.m_objects.assign(kFirstRoom, nullptr);
@@ -66,6 +68,8 @@ class Rooms : public ::testing::Test
         m_level.CreateProjectilePool();
         m_level.m_firstHurdle = m_level.BuildDoors();
         m_level.m_hurdleValueCount = m_level.ReadHurdles();
+        m_level.m_wallsPath = kFixtures + walls;
+        m_level.ReadWalls();
         ASSERT_FALSE(m_level.LevelRefused()) << m_level.m_levelFault;
     }
     void Place()
@@ -76,6 +80,7 @@ class Rooms : public ::testing::Test
             m_level.PlaceDoor(i);
         }
         m_level.PlaceHurdles(&m_level.m_firstHurdle, &m_level.m_hurdleValueCount);
+        m_level.PlaceWalls();
     }
 
     GameObject* Object(std::uint32_t i) { return m_level.m_objects.at(i); }
@@ -266,6 +271,40 @@ TEST_F(Rooms, OneSpikeTrapAndAnEnemyFromAFileThatEndsEarly)
     ExpectAt(Position(first), 800 + 80, 0, "enemy at (2, 1, 0)");
 }
 
+TEST_F(Rooms, WallsAfterTheHurdlesShownWithTheirBoxesInTwentyUnitSteps)
+{
+    Load("map_2x3.txt", "hurdles_spike.txt", Menu, "walls_2x3.txt");
+    const std::uint32_t first = FirstDoor() + 14 + 1;
+    ASSERT_EQ(m_level.m_firstWall, first);
+    ASSERT_EQ(m_level.m_objects.size(), first + 3);
+    const GameObject* wallTemplate = Object(kSlotWall);
+    for (std::uint32_t i = first; i < first + 3; ++i)
+    {
+        EXPECT_EQ(Object(i)->GetType(), "Obstacle");
+        EXPECT_TRUE(SamePicture(Object(i)->GetSprite(), wallTemplate->GetSprite()));
+        EXPECT_TRUE(Object(i)->IsHidden()) << "hidden, as the template, until placed";
+    }
+    Place();
+    const struct
+    {
+        std::uint32_t room;
+        float x, y;
+    } expected[] = {{kFirstRoom, 60, 0}, {kFirstRoom, -60, 60}, {kFirstRoom + 5, 1600, -640}};
+    for (std::uint32_t i = 0; i < 3; ++i)
+    {
+        const GameObject* wall = Object(first + i);
+        const std::string what = "wall " + std::to_string(i + 1);
+        EXPECT_EQ(wall->m_room, expected[i].room) << what;
+        ExpectAt(Position(first + i), expected[i].x, expected[i].y, what);
+        EXPECT_FALSE(wall->IsHidden()) << what;
+        // 60 by 60 around the block, right from the start.
+        ExpectAt(wall->m_collider->m_min, expected[i].x - 30, expected[i].y - 30, what + " box");
+        ExpectAt(wall->m_collider->m_max, expected[i].x + 30, expected[i].y + 30, what + " box");
+    }
+    // The spike trap before the walls keeps its own triple.
+    ExpectAt(Position(first - 1), 1760, -60, "spike trap in room 3");
+}
+
 TEST_F(Rooms, HurdleInRoomOneStandsOnCellZeroNotOnTheStart)
 {
     Load("map_3x3_centre.txt", "hurdles_three_kinds.txt");
@@ -311,6 +350,7 @@ TEST_F(Rooms, ShippedLevelsLoadWithEveryRoomDoorAndHurdle)
         m_level.CreateProjectilePool();
         m_level.m_firstHurdle = m_level.BuildDoors();
         m_level.m_hurdleValueCount = m_level.ReadHurdles();
+        m_level.ReadWalls();
         ASSERT_FALSE(m_level.LevelRefused()) << m_level.m_levelFault;
 
         const std::uint32_t rows = m_level.m_rows;
@@ -319,7 +359,8 @@ TEST_F(Rooms, ShippedLevelsLoadWithEveryRoomDoorAndHurdle)
         const std::uint32_t doors = 2 * (rows * (cols - 1) + cols * (rows - 1));
         EXPECT_EQ(m_level.m_firstHurdle, FirstDoor() + doors) << state;
         EXPECT_GT(m_level.m_hurdleValueCount, 0u) << state;
-        EXPECT_EQ(m_level.m_objects.size(), m_level.m_firstHurdle + m_level.m_hurdleValueCount / 3) << state;
+        EXPECT_EQ(m_level.m_firstWall, m_level.m_firstHurdle + m_level.m_hurdleValueCount / 3) << state;
+        EXPECT_EQ(m_level.m_objects.size(), m_level.m_firstWall + m_level.m_walls.size()) << state;
         Place();
         const QXVec2 stairs = m_level.m_roomCentres.at(StairsCell(state));
         ExpectAt(m_level.StairsCentre(), stairs.x, stairs.y, "stairs of state " + std::to_string(state));
