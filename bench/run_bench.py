@@ -88,7 +88,11 @@ def paced_cpu_share(cmd, env, skip_s, measure_s):
     time.sleep(measure_s)
     wall1, cpu1 = time.monotonic(), cpu_seconds(proc.pid)
     proc.terminate()
-    proc.wait()
+    try:
+        proc.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
     return (cpu1 - cpu0) / (wall1 - wall0)
 
 

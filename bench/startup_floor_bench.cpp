@@ -76,16 +76,17 @@ bool PacedFrames(long frames)
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         timespec next;
         clock_gettime(CLOCK_MONOTONIC, &next);
-        for (long i = 0; i < frames; ++i)
+        bool quit = false;
+        for (long i = 0; i < frames && !quit; ++i)
         {
             glViewport(0, 0, bounds.w, bounds.h);
             glClear(GL_COLOR_BUFFER_BIT);
             glFinish();
             SDL_GL_SwapWindow(window);
             SDL_Event event;
+            // SDL turns SIGTERM into a quit event: the caller's stop.
             while (SDL_PollEvent(&event))
-            {
-            }
+                quit = quit || event.type == SDL_QUIT;
             next.tv_nsec += 1000000000L / 60;
             if (next.tv_nsec >= 1000000000L)
             {
