@@ -1,8 +1,9 @@
 // Frame cost and pacing with the real window (run under xvfb-run):
 //   BM_EmptyFrame   one frame of a state that does nothing, without the wait (fixed frame time): the
 //                   floor every game frame pays (clear, input snapshot, error checks, finish, swap, events).
-//   BM_PacedFrames  600 frames with the busy wait at 60 per second: mean and spread of the measured frame
-//                   time, and of the wall-clock interval between frame starts.
+//   BM_PacedFrames  600 frames paced at 60 per second: mean, spread and shortest measured frame time, the
+//                   wall-clock interval between frame starts, and the process's CPU time over the wall
+//                   time (the share of a core the waiting frames cost).
 #include "bench/empty_state.h"
 #include "engine/system/frame_rate.h"
 #include "engine/system/system.h"
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace
@@ -39,6 +41,13 @@ void MeanAndSpread(const std::vector<double>& v, double* mean, double* spread, d
     *spread = std::sqrt(sq / static_cast<double>(v.size()));
 }
 
+double ProcessCpuSeconds()
+{
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 void BM_EmptyFrame(benchmark::State& state)
 {
     gCurrentLevel = &gEmpty;
@@ -58,6 +67,8 @@ void BM_PacedFrames(benchmark::State& state)
         std::vector<double> measured, wall;
         auto last = std::chrono::steady_clock::now();
         RunFrame();
+        auto first = last = std::chrono::steady_clock::now();
+        double cpuStart = ProcessCpuSeconds();
         for (int i = 0; i < 600; ++i)
         {
             RunFrame();
@@ -66,9 +77,13 @@ void BM_PacedFrames(benchmark::State& state)
             measured.push_back(QXFrameRateControllerGetFrameTime());
             last = now;
         }
+        double cpu = ProcessCpuSeconds() - cpuStart;
+        state.counters["cpu_share"] = cpu / std::chrono::duration<double>(last - first).count();
         double mean, spread, lo, hi;
         MeanAndSpread(measured, &mean, &spread, &lo, &hi);
         state.counters["frame_mean_us"] = mean * 1e6;
+        state.counters["frame_min_us"] = lo * 1e6;
+        state.counters["mean_over_limit_pct"] = (mean * 60.0 - 1.0) * 100.0;
         state.counters["frame_sd_us"] = spread * 1e6;
         state.counters["frame_max_us"] = hi * 1e6;
         state.counters["over_limit_mean_us"] = (mean - 1.0 / 60.0) * 1e6;

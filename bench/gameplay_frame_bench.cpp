@@ -16,6 +16,7 @@
 // frames also report the median of each part of the frame and how many screens of pixels Draw writes.
 #include "bench/empty_state.h"
 #include "bench/game_driver.h"
+#include "engine/graphics/graphics.h"
 
 #include <benchmark/benchmark.h>
 
@@ -253,6 +254,8 @@ class PictureFloor
 
     void Draw()
     {
+        // The tiles leave the clear colour standing elsewhere: the frame's clear is owed first.
+        QXGfxClearPending();
         // The frame start sets the viewport of the design size; the picture was read over the drawable's.
         glViewport(0, 0, width_, height_);
         glUseProgram(program_);

@@ -71,6 +71,31 @@ def read_steal_ms():
         return 0.0
 
 
+def cpu_seconds(pid):
+    """CPU time (user + system, every thread) the process has used so far, seconds."""
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def paced_cpu_share(cmd, env, skip_s, measure_s):
+    """Runs cmd paced (no fixed frame time), skips its first skip_s seconds and returns the CPU time it used
+    over the next measure_s seconds as a share of one core; the process is then stopped."""
+    proc = subprocess.Popen(cmd, env=dict(os.environ, **env), stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    time.sleep(skip_s)
+    wall0, cpu0 = time.monotonic(), cpu_seconds(proc.pid)
+    time.sleep(measure_s)
+    wall1, cpu1 = time.monotonic(), cpu_seconds(proc.pid)
+    proc.terminate()
+    try:
+        proc.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+    return (cpu1 - cpu0) / (wall1 - wall0)
+
+
 def quantile(values, q):
     v = sorted(values)
     return v[min(len(v) - 1, int(q * len(v)))]
@@ -90,12 +115,27 @@ for i in range(15):
                              capture_output=True, text=True).stdout
     floor_ms.append((int(printed.split()[1]) - launch) / 1e6)
 
-# ---- 4. Frame pacing with the busy wait (menu, no input), and the menu's frame work ----
+# ---- 4. Frame pacing (menu, no input), and the menu's frame work ----
 steal_before = read_steal_ms()
 _, (_, rows), peak_rss_menu = run_game(1300, "pacing.txt")
 steal_ms = read_steal_ms() - steal_before
 paced = [r[1] / 1000.0 for r in rows[100:1300]]
 menu_work = [r[0] / 1000.0 for r in rows[100:1300]]
+
+# ---- 4b. CPU of the whole process, paced at 60 frames a second at 1920x1080, against clear and swap ----
+# Rounds interleaved: the floor program, the game in the main menu (no input, past the splash), the game
+# in the first level's start room with the light on (bench/lit_level.input, past the level's fade-in).
+CPU_ROUNDS = 5
+cpu_load_before = os.getloadavg()[0]
+cpu_runs = {"floor": [], "menu": [], "lit": []}
+for i in range(CPU_ROUNDS):
+    cpu_runs["floor"].append(paced_cpu_share([os.path.join(bench_dir, "startup_floor_bench"), "--paced", "100000"],
+                                             {}, 2.0, 6.0))
+    cpu_runs["menu"].append(paced_cpu_share([game], {"QX_MAX_FRAMES": "100000"}, 5.0, 6.0))
+    cpu_runs["lit"].append(paced_cpu_share([game], {"QX_MAX_FRAMES": "100000", "QX_INPUT_SCRIPT": os.path.join(
+        os.path.dirname(os.path.abspath(__file__)), "lit_level.input")}, 9.0, 6.0))
+cpu_load_after = os.getloadavg()[0]
+frame_rate = run_benchmark("frame_rate_bench")
 
 # ---- Benchmarks ----
 frames = run_benchmark("gameplay_frame_bench")
@@ -284,7 +324,37 @@ say("Ratio game / floor (medians): %.2f. Target below 500 ms: %s. In one process
         fb["real_time"]))
 say("")
 
-say("## 4. Frame pacing with the busy wait")
+say("## 4. Frame pacing and what the paced frames cost")
+say("")
+say("The frame-rate controller sleeps through each frame's wait but its last stretch and spins only through "
+    "that stretch, whose length follows how late the host's sleeps wake.")
+say("")
+fr = find(frame_rate, "BM_PacedFrames")
+say("`bench/frame_rate_bench` `BM_PacedFrames`, 600 frames of a state that draws nothing (800x600), paced at "
+    "60 a second: shortest measured frame %.1f us (target no frame shorter than 16,666.7 us: %s), mean "
+    "%.1f us (%+.3f%% of 1/60 s; target within 0.5%%: %s), longest %.1f us, wall-clock interval between frame "
+    "starts %.1f us on average; the process used %.1f%% of a core." % (
+        fr["frame_min_us"], verdict(fr["frame_min_us"] >= 1e6 / 60.0 - 1e-3), fr["frame_mean_us"],
+        fr["mean_over_limit_pct"], verdict(abs(fr["mean_over_limit_pct"]) <= 0.5), fr["frame_max_us"],
+        fr["wall_mean_us"], fr["cpu_share"] * 100))
+say("")
+floor_cpu = statistics.median(cpu_runs["floor"])
+say("CPU of the whole process (user and system time of every thread, from `/proc`), paced at 60 frames a "
+    "second at 1920x1080: %d interleaved rounds of the floor (`startup_floor_bench --paced`: a window over "
+    "the whole display, cleared and swapped, asleep between frames), the game in the main menu (6 s after "
+    "its first 5) and the game in the first level's start room with the light on (`bench/lit_level.input`, "
+    "6 s after its first 9). Load average %.1f before, %.1f after." % (CPU_ROUNDS, cpu_load_before,
+                                                                         cpu_load_after))
+say("")
+say("| | median share of a core | lowest | highest | median / floor | target | verdict |")
+say("|---|---|---|---|---|---|---|")
+for key, label in (("floor", "floor: clear and swap"), ("menu", "main menu"), ("lit", "lit level")):
+    v = cpu_runs[key]
+    ratio = statistics.median(v) / floor_cpu if floor_cpu > 0 else float("inf")
+    target = "" if key == "floor" else "at most 4"
+    ok = "" if key == "floor" else verdict(ratio <= 4.0)
+    say("| %s | %.2f | %.2f | %.2f | %.2f | %s | %s |" % (label, statistics.median(v), min(v), max(v), ratio,
+                                                       target, ok))
 say("")
 mean = statistics.fmean(paced)
 sd = statistics.pstdev(paced)

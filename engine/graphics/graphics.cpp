@@ -21,6 +21,7 @@ static int sWindowWidth = 0;
 static int sWindowHeight = 0;
 static void* sContext = nullptr;
 static unsigned int sRenderMode = 0;
+static bool sClearPending = false;
 
 // "int QXGfxInit(int, int)" -> "QXGfxInit", "void Shader::Destroy()" -> "Shader::Destroy".
 static std::string QualifiedName(const char* signature)
@@ -135,12 +136,26 @@ void QXGfxExit()
 
 void QXGfxStart()
 {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    sClearPending = true;
     glViewport(0, 0, sWindowWidth, sWindowHeight);
+}
+
+void QXGfxClearPending()
+{
+    if (!sClearPending)
+        return;
+    sClearPending = false;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void QXGfxDropPendingClear()
+{
+    sClearPending = false;
 }
 
 void QXGfxEnd()
 {
+    QXGfxClearPending();
     CHECK_GL_ERROR();
     QXGfxSetRenderMode(0);
     CHECK_GL_ERROR();
@@ -224,6 +239,11 @@ void QXGfxClipOff()
     sClipPlanes = 0;
 }
 
+bool QXGfxClipInForce()
+{
+    return sClipPlanes > 0;
+}
+
 bool QXGfxClipExcludes(float x0, float y0, float x1, float y1)
 {
     // The rectangle is cut away whole when its corner furthest to the kept side of a plane is not kept.
@@ -251,6 +271,8 @@ int QXGetWindowHeight()
 
 void QXGfxSetBackgroundColor(float red, float green, float blue)
 {
+    // A pending clear is the colour of the moment the frame began.
+    QXGfxClearPending();
     glClearColor(red, green, blue, 1.0f);
 }
 

@@ -40,11 +40,21 @@ void QXGfxReset();
 /// Shut-down: Shader::Destroy, then deletes the context. Safe to call when start-up failed.
 void QXGfxExit();
 
-/// Frame start: clears colour and depth, viewport (0, 0) by the stored width and height.
+/// Frame start: viewport (0, 0) by the stored width and height, and the clear of colour and depth made
+/// pending: the frame's first draw clears first (QXGfxClearPending), unless a picture that covers the
+/// whole window opaquely drops it (QXGfxDropPendingClear); a frame that draws nothing is cleared at its end.
 void QXGfxStart();
 
-/// Frame end: error check, render mode 0 (program 0), error check, glFinish, the before-swap test hook,
-/// buffer swap.
+/// Clears colour and depth now when the frame's clear is still pending. Every draw of the layer calls it;
+/// code that draws with GL calls of its own, or reads the frame back, calls it first.
+void QXGfxClearPending();
+
+/// Leaves out the frame's pending clear: for a caller about to draw, without blending and at full opacity,
+/// a picture that covers every pixel of the window, under which the clear could never show.
+void QXGfxDropPendingClear();
+
+/// Frame end: the clear if still pending, error check, render mode 0 (program 0), error check, glFinish,
+/// the before-swap test hook, buffer swap.
 void QXGfxEnd();
 
 /// Window width given to QXGfxInit, client pixels (the design size, not the full-screen size).
@@ -92,6 +102,9 @@ void QXGfxClipToBox(float ox, float oy, float ax, float ay, float x0, float y0, 
 
 /// Ends the limit of QXGfxClipToBox; nothing to do when none is in force.
 void QXGfxClipOff();
+
+/// Whether a limit of QXGfxClipToBox is in force.
+bool QXGfxClipInForce();
 
 /// Whether the world-space rectangle x0..x1 by y0..y1 lies wholly, by more than a world unit, on the cut
 /// side of one of the clip planes in force, so that a draw inside it could not show a pixel. False while

@@ -158,6 +158,7 @@ QXGfxVertexList* QXGfxMeshEnd()
 
 void QXGfxMeshDraw(QXGfxVertexList* mesh, unsigned int mode)
 {
+    QXGfxClearPending();
     if (mode > 3)
     {
         std::printf("Mesh Draw Mode %u is invalid!\n", mode);
@@ -203,6 +204,7 @@ void QXGfxLine(float x0, float y0, float z0, float r0, float g0, float b0, float
 {
     const float positions[6] = {x0, y0, z0, x1, y1, z1};
     const float colors[8] = {r0, g0, b0, a0, r1, g1, b1, a1};
+    QXGfxClearPending();
     DrawImmediate(GL_LINES, positions, colors, 2);
 }
 

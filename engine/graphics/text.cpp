@@ -148,6 +148,8 @@ float QXGfxTextWidth(unsigned int base, const char* text)
 
 void QXGfxPrint(unsigned int base, const char* text, int x, int y, float red, float green, float blue)
 {
+    // Even a print that shows nothing is a draw of the frame: the clear it owes comes first.
+    QXGfxClearPending();
     if (!text || AnchorTooFarOut(x, y))
         return;
     WidenView();

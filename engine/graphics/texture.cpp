@@ -93,6 +93,15 @@ bool Shows(const unsigned char* px)
     return (px[0] | px[1] | px[2] | (px[3] ^ 0xFFu)) != 0;
 }
 
+// Whether every one of count pixels of R, G, B, A bytes from px has alpha 255.
+bool AllOpaque(const unsigned char* px, std::size_t count)
+{
+    unsigned char alphas = 0xFFu;
+    for (std::size_t i = 0; i < count; ++i)
+        alphas &= px[i * 4 + 3];
+    return alphas == 0xFFu;
+}
+
 // Whether any of count pixels from px shows: a branch-free pass over pairs of pixels (most rows of a
 // darkness mask are black all the way, so this is the common case and the compiler vectorises it).
 bool AnyShows(const unsigned char* px, int count)
@@ -298,6 +307,7 @@ class TextureBands final : public QXPngBandSink
     void Rows(int firstRow, int rowCount, const unsigned char* rgba) override
     {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, width_, rowCount, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        opaque_ = opaque_ && AllOpaque(rgba, static_cast<std::size_t>(width_) * rowCount);
         if (boxes_)
             boxes_->Rows(firstRow, rowCount, rgba);
     }
@@ -306,6 +316,7 @@ class TextureBands final : public QXPngBandSink
     int height_ = 0;
     bool tooLarge_ = false;
     bool overBudget_ = false;
+    bool opaque_ = true;
 
   private:
     QXGfxTexture* texture_;
@@ -341,6 +352,7 @@ QXGfxTexture* LoadFile(const char* path, ShownBoxFinder* boxes)
     {
         if (boxes)
             boxes->Finish();
+        texture->opaque = bands.opaque_;
         return texture;
     }
     // A picture that fails part way keeps no half-filled texture: the record ends without an image.
@@ -394,6 +406,7 @@ QXGfxTexture* QXGfxTextureLoadFromMemory(const unsigned char* pixels, int width,
     {
         Upload(texture, pixels, width, height, GL_RGBA);
         glBindTexture(GL_TEXTURE_2D, 0);
+        texture->opaque = pixels && AllOpaque(pixels, static_cast<std::size_t>(width) * height);
     }
     return texture;
 }

@@ -33,6 +33,9 @@ struct QXGfxTexture
     unsigned int* pTexName;
     /// The path the texture was loaded from, as the caller gave it; empty for pixels from memory.
     char name[QX_GFX_TEXTURE_NAME_MAX + 1];
+    /// True once a whole image is in the texture and every texel of it has alpha 255: drawn at full
+    /// opacity it hides what lies under it, so blending can be left out.
+    bool opaque = false;
 };
 
 /// Loads a PNG file; path as the game writes it ("Data\\Sprites\\x.png", backslashes allowed). Returns a

@@ -145,7 +145,8 @@ void LevelOne::EnemyStep(Enemy* enemy)
     // Neighbourhood scan in table order; it ends as soon as the enemy has been killed: a dead enemy
     // neither moves nor fires.
     bool met = false;
-    for (std::size_t i = m_slotCount; i < m_objects.size() && !enemy->IsHidden(); ++i)
+    for (std::size_t i = NextInView(m_slotCount); i < m_objects.size() && !enemy->IsHidden();
+         i = NextInView(i + 1))
     {
         GameObject* o = m_objects[i];
         if (o == enemy || o->IsHidden())

@@ -23,8 +23,10 @@
 
 #include "engine/audio/audio.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/graphics.h"
 #include "engine/system/input.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -161,6 +163,8 @@ void LevelOne::Initialize()
             m_pending[next++] = static_cast<std::int32_t>(o->m_room);
     }
 
+    BuildViewLists();
+
     GetStairs()->m_transform->m_position = StairsCentre();
     GetPlayer()->PlayerReset();
     Minimap* minimap = GetMinimap();
@@ -232,6 +236,57 @@ void LevelOne::Update()
     QXAudioSystemUpdate(m_soundSystem);
 }
 
+void LevelOne::BuildViewLists()
+{
+    m_viewFound = false;
+    m_viewList = nullptr;
+    m_viewLists.assign(m_roomCentres.size(), {});
+    m_viewListsEnd = m_objects.size();
+    const float halfWidth = static_cast<float>(QXGetWindowWidth()) * 0.5f;
+    const float halfHeight = static_cast<float>(QXGetWindowHeight()) * 0.5f;
+    for (std::size_t cell = 0; cell < m_roomCentres.size(); ++cell)
+    {
+        // The window as the camera on this room's centre makes it, and the test OutsideWorldWindow makes.
+        const QXVec2 c = m_roomCentres[cell];
+        const float minX = c.x - halfWidth, maxX = c.x + halfWidth;
+        const float minY = c.y - halfHeight, maxY = c.y + halfHeight;
+        std::vector<std::uint32_t>& list = m_viewLists[cell];
+        for (std::size_t i = m_slotCount; i < m_objects.size(); ++i)
+        {
+            const GameObject* o = m_objects[i];
+            const QXVec2 p = o->m_transform->m_position;
+            if (o->m_type == "Projectile" || !(p.x < minX || p.x > maxX || p.y < minY || p.y > maxY))
+                list.push_back(static_cast<std::uint32_t>(i));
+        }
+    }
+}
+
+std::size_t LevelOne::NextInView(std::size_t from)
+{
+    float camX = 0.0f;
+    float camY = 0.0f;
+    QXGfxGetCamPosition(&camX, &camY);
+    if (!m_viewFound || camX != m_viewCamera.x || camY != m_viewCamera.y)
+    {
+        m_viewList = nullptr;
+        for (std::size_t cell = 0; cell < m_roomCentres.size() && cell < m_viewLists.size(); ++cell)
+        {
+            if (m_roomCentres[cell].x == camX && m_roomCentres[cell].y == camY)
+            {
+                m_viewList = &m_viewLists[cell];
+                break;
+            }
+        }
+        m_viewCamera = {camX, camY};
+        m_viewFound = true;
+    }
+    // A table that has changed since the lists were built is walked whole.
+    if (!m_viewList || m_objects.size() != m_viewListsEnd)
+        return from;
+    const auto next = std::lower_bound(m_viewList->begin(), m_viewList->end(), from);
+    return next == m_viewList->end() ? m_viewListsEnd : *next;
+}
+
 void LevelOne::LevelExitCheck()
 {
     const QXVec2 p = GetPlayer()->m_transform->m_position;
@@ -269,6 +324,11 @@ void LevelOne::Free()
     }
     m_cues.Stop();
     GetMinimap()->Clear();
+    // Every place has just been reset: no list fits until Initialize builds them again.
+    m_viewLists.clear();
+    m_viewListsEnd = 0;
+    m_viewList = nullptr;
+    m_viewFound = false;
     gFadeMode = FadeIn;
 }
 
@@ -289,6 +349,11 @@ void LevelOne::Unload()
     m_pending.clear();
     m_pending.shrink_to_fit();
     m_pendingCount = 0;
+    m_viewLists.clear();
+    m_viewLists.shrink_to_fit();
+    m_viewListsEnd = 0;
+    m_viewList = nullptr;
+    m_viewFound = false;
 
     m_cues.Unload(); // its streams go before the system that made them
     CloseSoundSystem();

@@ -5,8 +5,16 @@
 // Depends on Level, the level files and rooms (game/level), the game objects and the gameplay steps
 // (player control, projectiles, traps and switches, flashlight, heads-up display).
 //
-// Ownership: the table owns every object in it from Load to Unload (see Level); m_pending is rebuilt by
-// every Initialize and emptied by Unload.
+// Ownership: the table owns every object in it from Load to Unload (see Level); m_pending and the view
+// lists are rebuilt by every Initialize and emptied by Unload.
+//
+// View lists: each enemy's neighbourhood scan looks only at pool projectiles and at objects inside the
+// world window. Per room, the view list holds the table indices of the projectiles and of every other
+// object whose place at Initialize lies in that room's window; only enemies move after it, and an enemy
+// moves only in its own step, which keeps it inside the window it was stepped in. So a scan that walks
+// the list of the camera's room and still makes the window test meets exactly the objects, in table
+// order, that a walk of the whole table would meet, at a cost that does not grow with the grid. Update's
+// own walk, once a frame, still goes over the whole table.
 #pragma once
 
 #include "game/gameplay/cues.h"
@@ -134,6 +142,13 @@ class LevelOne : public Level
     bool LevelRefused() const { return !m_levelFault.empty(); }
     /// Frees the grid, hurdle and wall arrays and zeroes their sizes (m_rows, m_cols, m_hurdleValueCount).
     void FreeLevelData();
+    /// Builds the view list of every cell from the objects' places (see the file's banner).
+    void BuildViewLists();
+    /// The first table index at or after `from` (at least m_slotCount) that a scan of the world window
+    /// must look at: the next entry of the view list of the room the camera is on, or `from` itself when
+    /// the camera is on no room's centre or the table's size has changed since the lists were built.
+    /// m_objects.size() when none is left.
+    std::size_t NextInView(std::size_t from);
 
     std::string m_levelPath;   // room map, as the game names it ("Data\Levels\Level_1.txt")
     std::string m_hurdlesPath; // hurdle list
@@ -151,4 +166,9 @@ class LevelOne : public Level
     std::vector<HurdleTriple> m_walls;    // one block per wall object, in table order (wall steps)
     std::uint32_t m_firstWall = 0;        // table index of the first wall object
     std::string m_levelFault;             // the refusal's console line; empty while the files are good
+    std::vector<std::vector<std::uint32_t>> m_viewLists;    // per cell, row-major: ascending table indices
+    const std::vector<std::uint32_t>* m_viewList = nullptr; // the list of the camera's room, or null
+    QXVec2 m_viewCamera{0.0f, 0.0f};                        // camera position m_viewList was found for
+    bool m_viewFound = false;                               // m_viewCamera and m_viewList are current
+    std::size_t m_viewListsEnd = 0;                         // table size when the lists were built
 };

@@ -18,14 +18,15 @@
 // The caps below keep every level the game accepts at full frame rate and its whole minimap on the
 // screen; BM_LevelAtCaps (bench/gameplay_frame_bench.cpp) measures a level at all of them at once.
 
-/// Largest number of rows, and of columns, a room map may have: every room is a tile of the minimap,
-/// drawn each frame.
-constexpr std::uint32_t kMaxGridSide = 12;
+/// Largest number of rows, and of columns, a room map may have: the minimap draws its tiles in three
+/// draws whatever their number, and an enemy's scan walks only its room's objects, so the grid's size
+/// costs a frame next to nothing.
+constexpr std::uint32_t kMaxGridSide = 16;
 /// Largest number of hurdles a hurdle list may declare (the six counts added up): all of them may stand
 /// in one room, and each is drawn there every frame.
 constexpr std::uint32_t kMaxHurdles = 128;
 /// Largest number of enemies (walking and spitting) a hurdle list may put into one room: every enemy of
-/// the room the player is in tests itself against every object of the level each frame.
+/// the room the player is in tests itself against every object of that room each frame.
 constexpr std::uint32_t kMaxEnemiesInRoom = 64;
 
 /// How many cells the minimap shows on each side of the start cell's tile. Its tiles are 20 by 15

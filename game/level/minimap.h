@@ -4,13 +4,17 @@
 // Depends on game_object.h and sprite.h (tiles are drawn with Sprite::Draw) and the camera.
 //
 // Ownership: the three mark sprites belong to the minimap and are released by its destructor; m_marks
-// only points at them. The minimap has no sprite, collider or sound of its own.
+// only points at them. So do the three tile meshes, one per mark holding every tile that shows it, made
+// again when the marks change and released by Clear and the destructor. The minimap has no sprite,
+// collider or sound of its own.
 #pragma once
 
 #include "game/objects/game_object.h"
 
 #include <cstdint>
 #include <vector>
+
+struct QXGfxVertexList;
 
 class Minimap : public GameObject
 {
@@ -32,7 +36,8 @@ class Minimap : public GameObject
     /// After the camera has moved into a room: the room left shows as seen, the cell whose tile matches
     /// the camera position (world units) as current.
     void EnterRoom();
-    /// Draws every cell's mark at its tile position plus the anchor (camera + (300, -200)), opaque.
+    /// Draws every cell's mark at its tile position plus the anchor (camera + (300, -200)), opaque: one
+    /// draw per mark, of the tile mesh of that mark (made first when the marks changed).
     void Draw();
     /// Forgets every mark and tile position; the next Build starts afresh.
     void Clear();
@@ -44,4 +49,13 @@ class Minimap : public GameObject
     Sprite* m_markSeen = nullptr;       // owned
     Sprite* m_markUnexplored = nullptr; // owned
     std::uint32_t m_currentCell = 0;    // cell of the room the player is in
+
+  private:
+    /// Releases the tile meshes; the next Draw makes them from the marks again.
+    void DropTileMeshes();
+    /// One mesh per mark, in the order unexplored, seen, current: its cells' tiles around their positions.
+    void MakeTileMeshes();
+
+    QXGfxVertexList* m_tileMeshes[3] = {nullptr, nullptr, nullptr}; // owned; null until drawn
+    bool m_tilesChanged = true;
 };

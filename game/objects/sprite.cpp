@@ -68,6 +68,20 @@ void Sprite::Draw(float x, float y, float transparency)
     // A quad the clip planes would cut away whole costs no draw at all.
     if (QXGfxClipExcludes(x + m_bounds.minX, y + m_bounds.minY, x + m_bounds.maxX, y + m_bounds.maxY))
         return;
+    // Under an opaque picture that covers the whole window the frame's clear could never show.
+    if (ShowsOpaque(transparency) && !QXGfxClipInForce() && x + m_bounds.minX <= gQXWinMinX &&
+        x + m_bounds.maxX >= gQXWinMaxX && y + m_bounds.minY <= gQXWinMinY && y + m_bounds.maxY >= gQXWinMaxY)
+        QXGfxDropPendingClear();
+    DrawMesh(m_pmesh, x, y, transparency);
+}
+
+bool Sprite::ShowsOpaque(float transparency) const
+{
+    return m_ptex && m_ptex->opaque && transparency >= 1.0f && m_tint.a >= 1.0f;
+}
+
+void Sprite::DrawMesh(QXGfxVertexList* mesh, float x, float y, float transparency)
+{
     QXGfxSetRenderMode(kTextureMode);
     QXGfxSetPosition(x, y);
     glUniform4f(Shader::GetUniformLocation("uTintColor"), m_tint.r, m_tint.g, m_tint.b, m_tint.a);
@@ -76,7 +90,14 @@ void Sprite::Draw(float x, float y, float transparency)
     else
         glBindTexture(GL_TEXTURE_2D, 0);
     glUniform1f(Shader::GetUniformLocation("uTransparencyValue"), transparency);
-    QXGfxMeshDraw(m_pmesh, kTriangles);
+    // Drawn at full opacity an opaque picture hides what is under it: blending would only return its
+    // own colours.
+    const bool unblend = ShowsOpaque(transparency) && glIsEnabled(GL_BLEND);
+    if (unblend)
+        glDisable(GL_BLEND);
+    QXGfxMeshDraw(mesh, kTriangles);
+    if (unblend)
+        glEnable(GL_BLEND);
 }
 
 Sprite* MakeSprite(float width, float height, float uSpan, float vSpan)

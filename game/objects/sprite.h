@@ -70,6 +70,9 @@ class Sprite
     /// 0 invisible). Texture program, position, tint, texture and offset, transparency, then the mesh;
     /// nothing at all when the clip planes in force cut the whole quad away (QXGfxClipExcludes).
     void Draw(float x, float y, float transparency);
+    /// Draws another mesh (model space in world units, the caller keeps it) at world (x, y) with this
+    /// sprite's texture, offset and tint, as Draw draws its own quad but without the clip test.
+    void DrawMesh(QXGfxVertexList* mesh, float x, float y, float transparency);
 
     QXGfxVertexList* m_pmesh = nullptr;
     QXGfxTexture* m_ptex = nullptr;
@@ -79,6 +82,9 @@ class Sprite
 
   private:
     Sprite() = default;
+    /// Whether drawing with this transparency covers what lies under the quad: an opaque texture at full
+    /// tint alpha and transparency.
+    bool ShowsOpaque(float transparency) const;
     bool m_ownsResources = true;
 };
 

@@ -34,6 +34,8 @@ void QXTestResetProgramUniforms()
 std::array<std::uint8_t, 4> QXTestReadPixel(int x, int y)
 {
     std::array<std::uint8_t, 4> rgba{};
+    // A frame that has drawn nothing yet still owes its clear.
+    QXGfxClearPending();
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());

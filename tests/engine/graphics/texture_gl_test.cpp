@@ -542,4 +542,54 @@ TEST_F(TextureTest, ShownBoxesOfAPictureWithoutImageAreWhole)
     }
     QXGfxTextureUnload(texture);
 }
+
+TEST_F(TextureTest, OpaqueOnlyWhenAWholeImageHasAlpha255Everywhere)
+{
+    // 64 by 1200 (several decoder bands), opaque but for one texel when translucentAt is a row.
+    const auto tall = [](int translucentRow, int colourType)
+    {
+        return qxtest::EncodePng({64, 1200, colourType, 8},
+                                 [=](int x, int y)
+                                 {
+                                     std::vector<unsigned> p{unsigned(x), unsigned(y % 256), 7};
+                                     if (colourType == PNG_COLOR_TYPE_RGBA)
+                                         p.push_back(x == 63 && y == translucentRow ? 254u : 255u);
+                                     return p;
+                                 });
+    };
+    std::vector<unsigned char> cut = tall(-1, PNG_COLOR_TYPE_RGBA);
+    cut.resize(cut.size() * 3 / 4);
+    struct Case
+    {
+        const char* label;
+        std::string path;
+        bool opaque;
+    };
+    const Case cases[] = {
+        {"every alpha 255", Write("opaque.png", tall(-1, PNG_COLOR_TYPE_RGBA)), true},
+        {"no alpha channel", Write("rgb.png", tall(-1, PNG_COLOR_TYPE_RGB)), true},
+        {"one texel of 254 in the first band", Write("first.png", tall(0, PNG_COLOR_TYPE_RGBA)), false},
+        {"one texel of 254 in the last band", Write("last.png", tall(1199, PNG_COLOR_TYPE_RGBA)), false},
+        {"opaque rows, then the file ends", Write("cut_opaque.png", cut), false},
+        {"missing", dir_ + "/nothing_here.png", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        QXGfxTexture* texture = QXGfxTextureLoad(c.path.c_str());
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->opaque, c.opaque);
+        QXGfxTextureUnload(texture);
+    }
+
+    const std::vector<unsigned char> memory = {1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255, 10, 11, 12, 0};
+    QXGfxTexture* opaque = QXGfxTextureLoadFromMemory(memory.data(), 3, 1);
+    QXGfxTexture* translucent = QXGfxTextureLoadFromMemory(memory.data(), 4, 1);
+    QXGfxTexture* none = QXGfxTextureLoadFromMemory(memory.data(), 0, 1);
+    EXPECT_TRUE(opaque->opaque);
+    EXPECT_FALSE(translucent->opaque);
+    EXPECT_FALSE(none->opaque);
+    for (QXGfxTexture* t : {opaque, translucent, none})
+        QXGfxTextureUnload(t);
+}
 } // namespace

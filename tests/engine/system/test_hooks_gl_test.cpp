@@ -1,6 +1,7 @@
 // Frame captures and the frame limit, through the real frame bracket.
 #include "tests/support/gl_environment.h"
 
+#include "engine/graphics/graphics.h"
 #include "engine/system/system.h"
 #include "engine/system/test_hooks.h"
 
@@ -37,6 +38,8 @@ bool ReadPng(const std::string& path, Picture* picture)
 // block in the top-left corner, a green one in the bottom-right.
 void PaintCorners()
 {
+    // Painted with GL calls of its own: a frame's clear still pending comes first, not over the paint.
+    QXGfxClearPending();
     glClearColor(0.0f, 0.0f, 1.0f, 0.25f);
     glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_SCISSOR_TEST);

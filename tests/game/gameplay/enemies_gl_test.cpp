@@ -13,6 +13,7 @@
 #include "game/objects/sound_clip.h"
 #include "game/objects/sprite.h"
 #include "game/objects/templates.h"
+#include "game/world_view.h"
 
 #include "engine/audio/audio.h"
 #include "engine/graphics/camera.h"
@@ -160,6 +161,56 @@ TEST_F(EnemiesTest, TwoEnemiesInOneRoomMoveAtUnequalSpeeds)
     const float s = 0.07f;
     EXPECT_NEAR(a->m_transform->m_position.x - ax, (25 + 1 - 2 + 1) * s, 1e-3f);
     EXPECT_NEAR(bx - b->m_transform->m_position.x, (25 - 2 + 1) * s, 1e-3f);
+}
+
+// How many chase steps a lone enemy's scan takes: the objects a walk of the whole table meets (not
+// hidden, not the enemy, projectiles anywhere, everything else inside the world window).
+int WholeTableSteps(const LevelOne& level, const Enemy* e)
+{
+    int steps = 0;
+    for (std::size_t i = level.m_slotCount; i < level.m_objects.size(); ++i)
+    {
+        const GameObject* o = level.m_objects[i];
+        if (o == e || o->IsHidden())
+            continue;
+        if (o->m_type == "Projectile" || !OutsideWorldWindow(o->m_transform->m_position))
+            ++steps;
+    }
+    return steps;
+}
+
+TEST_F(EnemiesTest, AScanMeetsWhatAWalkOfTheWholeTableMeetsInEveryRoom)
+{
+    // A walker in the start room (5) and one in the room to its right (6); a spike trap of room 5 on
+    // the edge the two rooms share (x = 400), which both windows hold; a battery in room 4.
+    EnterWith("2 0 1 0 1 0\n5 -2 -2\n6 2 2\n5 5 -3\n4 0 0\n");
+    const struct
+    {
+        float camX, camY;
+        int walker;
+    } rooms[] = {{0.0f, 0.0f, 0}, {800.0f, 0.0f, 1}, {0.0f, 0.0f, 0}, {-800.0f, 0.0f, -1}};
+    for (int restart = 0; restart < 2; ++restart)
+    {
+        for (const auto& r : rooms)
+        {
+            SCOPED_TRACE(testing::Message() << "camera " << r.camX << ", restart " << restart);
+            // The camera moves as a door passage moves it; the player stays out of every enemy's way.
+            QXGfxSetCamPosition(r.camX, r.camY);
+            player_->m_transform->m_position = {r.camX + 300.0f, r.camY + 250.0f};
+            if (r.walker < 0)
+            {
+                Step(Find<Enemy>("Enemy"));
+                continue;
+            }
+            Enemy* e = Find<Enemy>("Enemy", r.walker);
+            const int steps = WholeTableSteps(m_level, e);
+            EXPECT_GE(steps, 21 + 1) << "the room, the pool, at least one door";
+            EXPECT_NEAR(Step(e), static_cast<float>(steps) * 0.07f, 1e-3f);
+        }
+        RestartLevel();
+        RunUntilShown();
+        player_ = m_level.GetPlayer();
+    }
 }
 
 TEST(EnemyFacing, ColumnsByAngleAtTheBoundaries)

@@ -119,8 +119,8 @@ TEST(RoomMapText, RefusalsNameTheLine)
         {"1 1 -", 0, 1, "not a decimal number"},
         {"1 2 4 2147483648", 0, 1, "out of range"},
         {"1 2 4 -2147483648", 0, 1, "has code -2147483648"},
-        {"12 13", 0, 1, "the number of columns is 13; a grid has 1 to 12"},
-        {"13 1", 0, 1, "the number of rows is 13; a grid has 1 to 12"},
+        {"16 17", 0, 1, "the number of columns is 17; a grid has 1 to 16"},
+        {"17 1", 0, 1, "the number of rows is 17; a grid has 1 to 16"},
         // The minimap around the start cell: 4 columns to its right, 6 rows below it.
         {row(6, 0), 0, 1, "the grid has 5 columns right of the start cell; the minimap shows at most 4 columns right of it"},
         // Without a start cell the grid has nothing to be measured from: the missing start is the fault.
@@ -376,7 +376,7 @@ TEST_F(LevelReaders, EveryRefusedMapGivesOneLineAndNoGrid)
         {"refused_map_ends_early.txt", 3, "the file ends after 5 of 6 cells"},
         {"refused_map_malformed.txt", 2, "the cell at row 1, column 3 is not a decimal number: \"1O\""},
         {"refused_map_code.txt", 3, "the cell at row 2, column 1 has code 7"},
-        {"refused_map_too_tall.txt", 1, "the number of rows is 65; a grid has 1 to 12"},
+        {"refused_map_too_tall.txt", 1, "the number of rows is 65; a grid has 1 to 16"},
         {"refused_map_minimap_reach.txt", 2, "the grid has 5 columns right of the start cell"},
         {"refused_map_control_bytes.txt", 1, "the cell at row 1, column 1 is not a decimal number: \"\\x1b]0;\\x07\""},
         {"refused_map_too_wide.txt", 1, "the number of columns is 65"},

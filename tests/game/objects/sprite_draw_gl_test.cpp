@@ -222,4 +222,45 @@ TEST_F(SpriteDraw, LoadTextureKeepsTheFileNameAndReleasesAnEarlierTexture)
     EXPECT_STREQ(sprite->m_ptex->name, "Data\\Sprites\\no_such_picture.png");
     EXPECT_FALSE(glIsTexture(first)) << "the first picture is released when replaced";
 }
+
+TEST_F(SpriteDraw, TheFramesClearIsLeftOutOnlyUnderAnOpaquePictureCoveringTheWindow)
+{
+    struct Case
+    {
+        const char* what;
+        Rgba texel;
+        float width, height, transparency;
+        bool clipped; // limited to world x and y -100 to 100
+        int probeX, probeY;
+        Rgba want;
+    };
+    const Rgba clear{10, 20, 30, 255};
+    const Rgba grey{200, 200, 200, 255};
+    const Rgba half{200, 200, 200, 128};
+    const Rgba blend{105, 110, 115, 255};
+    const Case cases[] = {
+        {"opaque over the window: itself", grey, 800, 600, 1.0f, false, -399, -299, grey},
+        {"opaque, narrower than the window: cleared beside it", grey, 798, 600, 1.0f, false, -400, 0, clear},
+        {"opaque over the window, clipped: cleared outside", grey, 800, 600, 1.0f, true, 300, 200, clear},
+        {"transparency 0.5: blended with the clear colour", grey, 800, 600, 0.5f, false, 0, 0, blend},
+        {"translucent texels: blended with the clear colour", half, 800, 600, 1.0f, false, 0, 0, blend},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // What the last frame left: anything still red after this frame's draw was never cleared.
+        glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        QXGfxSetBackgroundColor(10 / 255.0f, 20 / 255.0f, 30 / 255.0f);
+        QXGfxStart();
+        if (c.clipped)
+            QXGfxClipToBox(0.0f, 0.0f, 1.0f, 0.0f, -100.0f, -100.0f, 100.0f, 100.0f);
+        std::unique_ptr<Sprite> sprite(MakeSprite(c.width, c.height));
+        sprite->m_ptex = RowTexture({c.texel});
+        sprite->Draw(0.0f, 0.0f, c.transparency);
+        QXGfxClipOff();
+        ExpectColour(WorldPixel(c.probeX, c.probeY), c.want[0], c.want[1], c.want[2], c.what);
+        EXPECT_TRUE(glIsEnabled(GL_BLEND)) << "the caller's blending stays on";
+    }
+}
 } // namespace
