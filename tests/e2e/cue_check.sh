@@ -73,16 +73,22 @@ at() { awk -v w="$(wall "$1")" -v a="$wallFirst" -v s="$start" 'BEGIN { printf "
 echo "level frames $first to $last: $(awk -v a="$wallFirst" -v b="$(wall "$last")" 'BEGIN { printf "%.3f", b - a }') s of wall clock, $length s of recording; breath from $start s"
 
 # The approach: the player stands still from frame 135 until the walker reaches them. Two windows of a
-# whole breath (2 s) each, at its start and its end; RMS of each side.
+# whole breath (2 s) each, at its start and its end; RMS of each side. The first opens at frame 170, once
+# the battery's pickup (frame 130, 0.4 s) and the light's two clicks (frames 150 and 153) have ended:
+# centred and louder than a far breath, they would count as breath there.
 side() { raw -n trim "$1" 2 remix "$2" stat 2>&1 | awk '/RMS +amplitude/ { print $3 }'; }
-early=$(at 140)
+early=$(at 170)
 late=$(awk -v t="$(at "$hurt")" 'BEGIN { printf "%.3f", t - 2.0 }')
 awk -v e="$early" -v l="$late" 'BEGIN { exit !(l > e + 0.5) }' || qx_fail "the approach is too short: windows at $early and $late s"
 el=$(side "$early" 1) er=$(side "$early" 2) ll=$(side "$late" 1) lr=$(side "$late" 2)
 echo "breath from the west: at $early s left $el right $er; at $late s left $ll right $lr"
 awk -v l="$el" -v r="$er" 'BEGIN { exit !(l > 1.5 * r) }' || qx_fail "far: the left ($el) is not louder than the right ($er)"
 awk -v l="$ll" -v r="$lr" 'BEGIN { exit !(l > 1.1 * r) }' || qx_fail "near: the left ($ll) is not louder than the right ($lr)"
-awk -v a="$el" -v b="$ll" 'BEGIN { exit !(b > 1.2 * a) }' || qx_fail "the breath does not grow as it nears: left $el, then $ll"
+# Loudness is the power of both sides: the equal-power pan moves it between them as the walker comes
+# round from the west, so the left side alone may even fall while the breath grows.
+power() { awk -v l="$1" -v r="$2" 'BEGIN { printf "%.6f", sqrt(l * l + r * r) }'; }
+ep=$(power "$el" "$er") lp=$(power "$ll" "$lr")
+awk -v a="$ep" -v b="$lp" 'BEGIN { exit !(b > 1.2 * a) }' || qx_fail "the breath does not grow as it nears: $ep, then $lp"
 
 # Each event's sound is found against a sound of the Parts played at a frame the trace shows, near it:
 # the flashlight's click (on at frame 150, off three frames later) and the door into the locked room.
