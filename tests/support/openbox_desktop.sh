@@ -26,12 +26,21 @@ export DISPLAY=":$display" XAUTHORITY=/dev/null
 # No menu or autostart of the user's own: the packaged configuration alone.
 openbox --config-file /etc/xdg/openbox/rc.xml >/dev/null 2>&1 &
 wm=$!
+# Ready once its start-up is over: openbox names itself on the root window early, but a window mapped
+# before it has set the work area and the client lists (its last steps) can be left unmanaged and never
+# shown, and SDL then waits for that window's map for good.
+ready() {
+    local props
+    props=$(xprop -root _NET_SUPPORTING_WM_CHECK _NET_WORKAREA _NET_CLIENT_LIST_STACKING 2>/dev/null) || return 1
+    grep -q '^_NET_SUPPORTING_WM_CHECK(WINDOW): window id' <<<"$props" &&
+        grep -q '^_NET_WORKAREA(CARDINAL) = ' <<<"$props" &&
+        grep -q '^_NET_CLIENT_LIST_STACKING(WINDOW)' <<<"$props"
+}
 for _ in $(seq 1 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    ready && break
     sleep 0.1
 done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-    { echo "openbox_desktop.sh: openbox did not start" >&2; exit 1; }
+ready || { echo "openbox_desktop.sh: openbox did not start" >&2; exit 1; }
 status=0
 "$@" || status=$?
 exit "$status"
