@@ -109,16 +109,11 @@ TEST(DesktopWmGlTest, AltTabBringsAnotherProgramInFrontInBothModes)
         QXToggleFullScreen(full);
         QXTestShell("xdotool windowactivate --sync " + game);
         ASSERT_TRUE(QXTestPollUntil([&] { return gQXSysAppActive == 1 && active() == game; }));
-        // Let the window manager settle on the activation before the key (as the real-window check
-        // waits ten frames): on a loaded machine an Alt-Tab sent at once can go unanswered.
-        for (int i = 0; i < 20; ++i)
-        {
-            QXSysUpdate();
-            SDL_Delay(10);
-        }
         QXInputReset();
         bool lost = false;
-        QXTestShell("xdotool key alt+Tab");
+        // Alt held while Tab is tapped, as a player does: openbox now and then drops an Alt-Tab whose
+        // four key events arrive within a few milliseconds (one round in eight here).
+        QXTestShell("xdotool keydown alt sleep 0.1 key Tab sleep 0.1 keyup alt");
         EXPECT_TRUE(QXTestPollUntil(
             [&]
             {
