@@ -5,8 +5,8 @@
 // stairs, the stairs in the start room, no locked room, no battery (a map without exactly one start is
 // refused by the reader, as in the game); walls that seal the way, stop a lure or stand where they must
 // not; unfair encounters (an enemy by a door the player first comes in by or in the start room, switches
-// the battery cannot light, a room that keeps the player alive with nothing to do); and the
-// description's grid and rooms.
+// the battery cannot light, a room that keeps the player alive with nothing to do); two rooms with the
+// same layout; and the description's grid and rooms.
 #include "tools/levelcheck/level_audit.h"
 
 #include <gtest/gtest.h>
@@ -390,4 +390,34 @@ TEST(LevelAudit, NoRoomKeepsThePlayerAliveWithNothingToDo)
     EXPECT_NE(Faults(closedIn, 3).find("room 3: a player who comes in by its left side reaches no door"),
               std::string::npos)
         << Faults(closedIn, 3);
+}
+
+TEST(LevelAudit, EveryRoomHasALayoutOfItsOwn)
+{
+    // A 1 by 4 row: the start, rooms 2 and 3, the stairs in room 4; a battery in each of rooms 2 and 3.
+    struct Case
+    {
+        const char* hurdles;
+        const char* walls;
+        bool same; // rooms 2 and 3 repeat each other
+    };
+    const Case cases[] = {
+        {"0 0 0 0 2 0  2 1 1  3 1 1", "", true},                // the same battery spot
+        {"0 0 0 0 2 0  2 1 1  3 -1 1", "", false},              // the battery elsewhere
+        {"0 0 0 0 2 0  2 1 1  3 1 1", "1  3 9 9", false},       // a wall block in room 3 only
+        {"0 0 0 0 2 0  2 1 1  3 1 1", "2  2 9 9  3 9 9", true}, // the same block in both
+        {"0 0 1 0 1 0  2 1 1  3 1 1", "", false}, // a spike trap where the other has its battery
+        {"0 0 0 0 1 0  1 1 1", "", true},         // both bare
+    };
+    for (const Case& c : cases)
+    {
+        const Level level = Read("1 4  4 0 0 0", c.hurdles, 3, c.walls);
+        const std::string faults = Faults(level, 3);
+        EXPECT_EQ(faults.find("room 3 has the same layout as room 2") != std::string::npos, c.same)
+            << c.hurdles << " / " << c.walls << "\n"
+            << faults;
+    }
+    // The start and the stairs make their bare rooms differ.
+    const Level ends = Read("1 3  4 0 0", "0 0 0 0 1 0  2 1 1", 2);
+    EXPECT_EQ(Faults(ends, 2).find("same layout"), std::string::npos) << Faults(ends, 2);
 }

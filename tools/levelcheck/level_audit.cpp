@@ -15,6 +15,7 @@
 #include <map>
 #include <queue>
 #include <sstream>
+#include <tuple>
 
 namespace
 {
@@ -710,6 +711,47 @@ void AuditEncounters(const RoomMap& map, const HurdleList& hurdles, const std::v
     }
 }
 
+// Every room of a level has a layout of its own: a room that repeats another's hurdles and walls, spot
+// for spot, offers the player nothing new. The start and the stairs count as part of their room.
+void AuditLayouts(const RoomMap& map, const HurdleList& hurdles, const WallList& walls,
+                  std::uint32_t stairsCell, LevelAudit* audit)
+{
+    // One entry per thing in a room: its kind (kHurdleKindCount for a wall block, one past that for the
+    // start and for the stairs) and its centre, world units.
+    using Thing = std::tuple<int, float, float>;
+    std::vector<std::vector<Thing>> layouts(map.cells.size());
+    for (std::uint32_t i = 0; i < hurdles.hurdles.size(); ++i)
+    {
+        const HurdleTriple& h = hurdles.hurdles[i];
+        if (h.room >= 1 && static_cast<std::size_t>(h.room) <= layouts.size())
+            layouts[h.room - 1].emplace_back(HurdleKindAt(hurdles.counts, i), h.x * kHurdleStepX,
+                                             h.y * kHurdleStepY);
+    }
+    for (const HurdleTriple& w : walls.blocks)
+    {
+        if (w.room >= 1 && static_cast<std::size_t>(w.room) <= layouts.size())
+            layouts[w.room - 1].emplace_back(kHurdleKindCount, w.x * kWallStep, w.y * kWallStep);
+    }
+    if (map.hasStart)
+        layouts[map.startRow * map.cols + map.startCol].emplace_back(kHurdleKindCount + 1, 0.0f, 0.0f);
+    if (stairsCell < layouts.size())
+        layouts[stairsCell].emplace_back(kHurdleKindCount + 2, 0.0f, 0.0f);
+    for (std::vector<Thing>& layout : layouts)
+        std::sort(layout.begin(), layout.end());
+    for (std::uint32_t cell = 1; cell < layouts.size(); ++cell)
+    {
+        for (std::uint32_t other = 0; other < cell; ++other)
+        {
+            if (layouts[other] == layouts[cell])
+            {
+                audit->faults.push_back(RoomName(cell) + " has the same layout as " + RoomName(other) +
+                                        " (the same hurdles and walls in the same places)");
+                break;
+            }
+        }
+    }
+}
+
 // Whether a room must be cleared before the player can leave it: locked, with enemies or switches.
 bool ToClear(const RoomMap& map, const std::vector<RoomTally>& rooms, std::uint32_t cell)
 {
@@ -871,6 +913,7 @@ LevelAudit AuditLevel(const RoomMap& map, const HurdleList& hurdles, std::uint32
         AuditHurdle(map, hurdles, i, start, stairsCell, &audit);
     AuditHudCorners(map, hurdles, &audit);
     AuditWalls(map, hurdles, walls, stairsCell, &audit);
+    AuditLayouts(map, hurdles, walls, stairsCell, &audit);
     if (!map.hasStart || stairsCell >= cells)
         return audit;
 
