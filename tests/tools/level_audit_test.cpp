@@ -5,8 +5,8 @@
 // stairs, the stairs in the start room, no locked room, no battery (a map without exactly one start is
 // refused by the reader, as in the game); walls that seal the way, stop a lure or stand where they must
 // not; unfair encounters (an enemy by a door the player first comes in by or in the start room, switches
-// the battery cannot light, a room that keeps the player alive with nothing to do); two rooms with the
-// same layout; and the description's grid and rooms.
+// the battery cannot light, a room that keeps the player alive with nothing to do, a locked room that
+// its walls part); two rooms with the same layout; and the description's grid and rooms.
 #include "tools/levelcheck/level_audit.h"
 
 #include <gtest/gtest.h>
@@ -420,4 +420,29 @@ TEST(LevelAudit, EveryRoomHasALayoutOfItsOwn)
     // The start and the stairs make their bare rooms differ.
     const Level ends = Read("1 3  4 0 0", "0 0 0 0 1 0  2 1 1", 2);
     EXPECT_EQ(Faults(ends, 2).find("same layout"), std::string::npos) << Faults(ends, 2);
+}
+
+TEST(LevelAudit, NoWallsPartALockedRoom)
+{
+    // Walls round the left door's arrival spot: a pocket that leads only back out by the left door.
+    const std::string pocket =
+        "13  R -7 -6  R -7 -3  R -7 0  R -7 3  R -7 6  R -18 7  R -15 7  R -12 7  R -9 7"
+        "  R -18 -7  R -15 -7  R -12 -7  R -9 -7";
+    const auto inRoom = [&](char room)
+    {
+        std::string text = pocket;
+        for (char& c : text)
+            c = c == 'R' ? room : c;
+        return text;
+    };
+    // In locked room 2 it keeps a player who comes in from the start away from the walker, shut in.
+    const Level locked = Read(kCorridor, kCorridorHurdles, 3, inRoom('2'));
+    EXPECT_NE(
+        Faults(locked, 3).find("room 2 is locked and its walls part it: a player who comes in by its left "
+                               "side cannot walk to its right door"),
+        std::string::npos)
+        << Faults(locked, 3);
+    // In room 3, which is not locked, the pocket only turns the player back.
+    const Level open = Read(kCorridor, kCorridorHurdles, 3, inRoom('3'));
+    EXPECT_EQ(Faults(open, 3).find("walls part it"), std::string::npos) << Faults(open, 3);
 }

@@ -787,6 +787,28 @@ void AuditSwitchesAndTraps(const RoomMap& map, const std::vector<RoomTally>& roo
         }
     }
 
+    // A locked room keeps its doors shut until it is cleared: walls that part one of its doors from where
+    // a player comes in keep that player from its enemies and switches, shut in, alive.
+    for (std::uint32_t state = 0; state < search.cost.size(); ++state)
+    {
+        const std::uint32_t cell = state / LevelWays::kSides;
+        if (!std::isfinite(search.cost[state]) || reported[cell] || !ToClear(map, rooms, cell))
+            continue;
+        const Entry& entry = ways.At(state);
+        for (std::int32_t dir : CellDoors(map.rows, map.cols, cell))
+        {
+            if (entry.exitFrames[dir] < 0)
+            {
+                reported[cell] = true;
+                audit->faults.push_back(RoomName(cell) +
+                                        " is locked and its walls part it: a player who comes in by its " +
+                                        SideName(static_cast<std::int32_t>(state % LevelWays::kSides)) +
+                                        " side cannot walk to its " + SideName(dir) + " door");
+                break;
+            }
+        }
+    }
+
     for (std::uint32_t cell = 0; cell < map.cells.size(); ++cell)
     {
         const std::uint32_t switches = rooms[cell].kinds[kHurdleSwitch];
