@@ -132,10 +132,22 @@ struct RoomView
     std::vector<GameObject*> enemies, traps, switches, batteries, shots, doors, walls;
 };
 
-RoomView LookAround()
+// The side of its room a door stands on.
+int DoorWall(const GameObject* door, QXVec2 cam)
+{
+    const QXVec2 dp = Pos(door);
+    return dp.y - cam.y > 200.0f    ? kDoorUp
+           : dp.x - cam.x > 300.0f  ? kDoorRight
+           : dp.y - cam.y < -200.0f ? kDoorDown
+                                    : kDoorLeft;
+}
+
+// What stands in the room centred at cam; with still only, just its walls and doors (what a road through
+// rooms not yet entered is planned with).
+RoomView ViewAt(QXVec2 cam, bool still)
 {
     RoomView v;
-    v.cam = Camera();
+    v.cam = cam;
     for (std::size_t k = 0; k < gGame.m_roomCentres.size(); ++k)
     {
         if (Dist(gGame.m_roomCentres[k], v.cam) < 1.0f)
@@ -146,7 +158,13 @@ RoomView LookAround()
         GameObject* o = gGame.m_objects[i];
         if (o->IsHidden() || !InRoom(Pos(o), v.cam))
             continue;
-        if (IsEnemy(o))
+        if (o->m_type == "Door")
+            v.doors.push_back(o);
+        else if (o->m_type == "Obstacle")
+            v.walls.push_back(o);
+        else if (still)
+            continue;
+        else if (IsEnemy(o))
             v.enemies.push_back(o);
         else if (IsTrap(o))
             v.traps.push_back(o);
@@ -156,12 +174,13 @@ RoomView LookAround()
             v.batteries.push_back(o);
         else if (o->m_type == "Projectile" && static_cast<Projectile*>(o)->m_active)
             v.shots.push_back(o);
-        else if (o->m_type == "Door")
-            v.doors.push_back(o);
-        else if (o->m_type == "Obstacle")
-            v.walls.push_back(o);
     }
     return v;
+}
+
+RoomView LookAround()
+{
+    return ViewAt(Camera(), false);
 }
 
 bool CellPending(int cell)
@@ -178,42 +197,6 @@ bool CellPending(int cell)
 bool CellHoldsUs(int cell)
 {
     return gGame.m_lockable[cell] != 0 && CellPending(cell);
-}
-
-// Direction of the first door on the cheapest road from cell to the target cell: every room passed costs
-// 1, and leaving a locked room that still holds enemies or unlit switches costs 20 more. -1 on the
-// target.
-int RoadDoor(int from, int target)
-{
-    const std::uint32_t n = gGame.m_rows * gGame.m_cols;
-    std::vector<int> cost(n, std::numeric_limits<int>::max()), firstDoor(n, -1);
-    std::vector<bool> done(n, false);
-    cost[from] = 0;
-    for (;;)
-    {
-        int best = -1;
-        for (std::uint32_t k = 0; k < n; ++k)
-        {
-            if (!done[k] && cost[k] != std::numeric_limits<int>::max() && (best < 0 || cost[k] < cost[best]))
-                best = static_cast<int>(k);
-        }
-        if (best < 0)
-            break;
-        done[best] = true;
-        const int leave = 1 + (best != from && CellHoldsUs(best) ? 20 : 0);
-        for (std::int32_t dir = 0; dir < 4; ++dir)
-        {
-            std::uint32_t next = 0;
-            if (!CellNeighbour(gGame.m_rows, gGame.m_cols, static_cast<std::uint32_t>(best), dir, &next))
-                continue;
-            if (cost[best] + leave < cost[next])
-            {
-                cost[next] = cost[best] + leave;
-                firstDoor[next] = best == from ? dir : firstDoor[best];
-            }
-        }
-    }
-    return target >= 0 && static_cast<std::uint32_t>(target) < n ? firstDoor[target] : -1;
 }
 
 // Cell of the battery still lying in the level nearest to cell from (in rooms, as the crow flies); -1
@@ -254,8 +237,60 @@ class Walker
                 m_blocked[Index(i, j)] = Dangerous(At(i, j));
     }
 
+    // Whether goal can be walked to from p around every danger.
+    bool Reaches(QXVec2 p, const std::function<bool(QXVec2)>& goal) const
+    {
+        const std::vector<int> dist = Distances(goal);
+        const int pi = GridX(p), pj = GridY(p);
+        for (int dj = -1; dj <= 1; ++dj)
+            for (int di = -1; di <= 1; ++di)
+            {
+                const int a = pi + di, b = pj + dj;
+                if (a >= 0 && b >= 0 && a < m_nx && b < m_ny && dist[Index(a, b)] >= 0)
+                    return true;
+            }
+        return false;
+    }
+
     // Keys towards the nearest cell where goal holds, around every danger; none when already there.
     void Steer(QXVec2 player, const std::function<bool(QXVec2)>& goal, PilotInput* in) const
+    {
+        const std::vector<int> dist = Distances(goal);
+        if (goal(player))
+            return;
+        const int pi = GridX(player), pj = GridY(player);
+        int bestDi = 0, bestDj = 0, best = dist[Index(pi, pj)] >= 0 ? dist[Index(pi, pj)] : 1 << 30;
+        for (int dj = -1; dj <= 1; ++dj)
+            for (int di = -1; di <= 1; ++di)
+            {
+                const int a = pi + di, b = pj + dj;
+                if ((di == 0 && dj == 0) || a < 0 || b < 0 || a >= m_nx || b >= m_ny)
+                    continue;
+                const int d = dist[Index(a, b)];
+                if (d >= 0 && d < best)
+                {
+                    best = d;
+                    bestDi = di;
+                    bestDj = dj;
+                }
+            }
+        if (bestDi == 0 && bestDj == 0)
+        {
+            if (dist[Index(pi, pj)] == 0)
+            {
+                // On the goal's cell but not on the goal: the last few units straight.
+                Fine(player, goal, in);
+                return;
+            }
+            Flee(player, in);
+            return;
+        }
+        Press(bestDi, bestDj, in);
+    }
+
+  private:
+    // Steps from every grid point to the nearest one where goal holds, around every danger (-1: none).
+    std::vector<int> Distances(const std::function<bool(QXVec2)>& goal) const
     {
         const int total = m_nx * m_ny;
         std::vector<int> dist(static_cast<std::size_t>(total), -1);
@@ -290,43 +325,21 @@ class Walker
                     queue.push_back(q);
                 }
         }
-
-        if (goal(player))
-            return;
-        const int pi = std::clamp(
-            static_cast<int>(std::lround((player.x - m_view.cam.x + kAreaHalfX) / kGridStep)), 0, m_nx - 1);
-        const int pj = std::clamp(
-            static_cast<int>(std::lround((player.y - m_view.cam.y + kAreaHalfY) / kGridStep)), 0, m_ny - 1);
-        int bestDi = 0, bestDj = 0, best = dist[Index(pi, pj)] >= 0 ? dist[Index(pi, pj)] : 1 << 30;
-        for (int dj = -1; dj <= 1; ++dj)
-            for (int di = -1; di <= 1; ++di)
-            {
-                const int a = pi + di, b = pj + dj;
-                if ((di == 0 && dj == 0) || a < 0 || b < 0 || a >= m_nx || b >= m_ny)
-                    continue;
-                const int d = dist[Index(a, b)];
-                if (d >= 0 && d < best)
-                {
-                    best = d;
-                    bestDi = di;
-                    bestDj = dj;
-                }
-            }
-        if (bestDi == 0 && bestDj == 0)
-        {
-            if (dist[Index(pi, pj)] == 0)
-            {
-                // On the goal's cell but not on the goal: the last few units straight.
-                Fine(player, goal, in);
-                return;
-            }
-            Flee(player, in);
-            return;
-        }
-        Press(bestDi, bestDj, in);
+        return dist;
     }
 
-  private:
+    int GridX(QXVec2 p) const
+    {
+        return std::clamp(static_cast<int>(std::lround((p.x - m_view.cam.x + kAreaHalfX) / kGridStep)), 0,
+                          m_nx - 1);
+    }
+
+    int GridY(QXVec2 p) const
+    {
+        return std::clamp(static_cast<int>(std::lround((p.y - m_view.cam.y + kAreaHalfY) / kGridStep)), 0,
+                          m_ny - 1);
+    }
+
     std::size_t Index(int i, int j) const { return static_cast<std::size_t>(j * m_nx + i); }
 
     QXVec2 At(int i, int j) const
@@ -400,6 +413,107 @@ class Walker
     int m_nx = 0, m_ny = 0;
     std::vector<bool> m_blocked;
 };
+
+// Where a player who comes in by side `side` of a room stands, from the room's centre: where a door of
+// the neighbour puts it.
+QXVec2 EntrySpot(int side)
+{
+    switch (side)
+    {
+    case kDoorUp:
+        return {0.0f, 139.0f};
+    case kDoorRight:
+        return {208.0f, 0.0f};
+    case kDoorDown:
+        return {0.0f, -136.0f};
+    default:
+        return {-208.0f, 0.0f};
+    }
+}
+
+// The doors of a room (bit per direction) that can be walked to from p around its walls.
+int DoorsReached(const RoomView& still, QXVec2 p)
+{
+    int bits = 0;
+    for (const GameObject* d : still.doors)
+    {
+        const QXVec2 dp = Pos(d);
+        const float reach = kPlayerHalf + HalfWidth(d) - 4.0f;
+        const auto atDoor = [dp, reach](QXVec2 q)
+        { return std::fabs(q.x - dp.x) <= reach && std::fabs(q.y - dp.y) <= reach; };
+        if (Walker(still, d).Reaches(p, atDoor))
+            bits |= 1 << DoorWall(d, still.cam);
+    }
+    return bits;
+}
+
+// Direction of the first door on the cheapest road from the player at `at` in cell from to the target
+// cell, walking around the walls of every room on the way: every room passed costs 1, and leaving a
+// locked room that still holds enemies or unlit switches costs 20 more. -1 on the target or without a
+// road. *entryDoors caches, per cell and side come in by, the doors reached from there (walls stay put
+// for the whole level; -1 not yet worked out).
+int RoadDoor(int from, QXVec2 at, int target, std::vector<int>* entryDoors)
+{
+    const int n = static_cast<int>(gGame.m_rows * gGame.m_cols);
+    if (target < 0 || target >= n || target == from)
+        return -1;
+    if (static_cast<int>(entryDoors->size()) != 4 * n)
+        entryDoors->assign(static_cast<std::size_t>(4 * n), -1);
+    // States: a cell and the side it was come in by; the last one is the player where it stands.
+    const int here = 4 * n;
+    const auto doorsFrom = [&](int state)
+    {
+        if (state == here)
+            return DoorsReached(ViewAt(gGame.m_roomCentres[static_cast<std::size_t>(from)], true), at);
+        int& bits = (*entryDoors)[static_cast<std::size_t>(state)];
+        if (bits < 0)
+        {
+            const QXVec2 c = gGame.m_roomCentres[static_cast<std::size_t>(state / 4)];
+            const QXVec2 e = EntrySpot(state % 4);
+            bits = DoorsReached(ViewAt(c, true), {c.x + e.x, c.y + e.y});
+        }
+        return bits;
+    };
+    std::vector<int> cost(static_cast<std::size_t>(here + 1), std::numeric_limits<int>::max());
+    std::vector<int> firstDoor(cost.size(), -1);
+    std::vector<bool> done(cost.size(), false);
+    cost[here] = 0;
+    int best = -1;
+    for (;;)
+    {
+        int next = -1;
+        for (int k = 0; k <= here; ++k)
+        {
+            if (!done[k] && cost[k] != std::numeric_limits<int>::max() && (next < 0 || cost[k] < cost[next]))
+                next = k;
+        }
+        if (next < 0)
+            break;
+        done[next] = true;
+        const int cell = next == here ? from : next / 4;
+        if (cell == target)
+        {
+            best = next;
+            break;
+        }
+        const int leave = 1 + (cell != from && CellHoldsUs(cell) ? 20 : 0);
+        const int bits = doorsFrom(next);
+        for (std::int32_t dir = 0; dir < 4; ++dir)
+        {
+            std::uint32_t neighbour = 0;
+            if (!(bits & (1 << dir)) ||
+                !CellNeighbour(gGame.m_rows, gGame.m_cols, static_cast<std::uint32_t>(cell), dir, &neighbour))
+                continue;
+            const int state = static_cast<int>(neighbour) * 4 + (dir + 2) % 4;
+            if (cost[next] + leave < cost[state])
+            {
+                cost[state] = cost[next] + leave;
+                firstDoor[state] = next == here ? dir : firstDoor[next];
+            }
+        }
+    }
+    return best < 0 ? -1 : firstDoor[best];
+}
 
 // Whether a wall stands on the straight line from a to b, or within a player's reach of b: an enemy
 // walking it bounces off, and the player cannot stand there.
@@ -511,6 +625,7 @@ PilotInput Pilot::Decide()
             ++m_levelsDone;
         m_lastState = state;
         m_menuWait = 0;
+        m_entryDoors.clear();
     }
 
     PilotInput in = m_last;
@@ -667,20 +782,12 @@ void Pilot::DecideLevel(PilotInput* in)
     else
     {
         // Short of charge, the way to the nearest battery first; else the way to the stairs.
-        const int dir = RoadDoor(v.cell, batteryCell >= 0 ? batteryCell : stairsCell);
+        const int dir = RoadDoor(v.cell, p, batteryCell >= 0 ? batteryCell : stairsCell, &m_entryDoors);
         const GameObject* door = nullptr;
         for (const GameObject* d : v.doors)
-            if (d->m_room == gGame.m_slotCount + static_cast<std::uint32_t>(v.cell))
-            {
-                // The door's wall tells its direction.
-                const QXVec2 dp = Pos(d);
-                const int wall = dp.y - v.cam.y > 200.0f    ? kDoorUp
-                                 : dp.x - v.cam.x > 300.0f  ? kDoorRight
-                                 : dp.y - v.cam.y < -200.0f ? kDoorDown
-                                                            : kDoorLeft;
-                if (wall == dir)
-                    door = d;
-            }
+            if (d->m_room == gGame.m_slotCount + static_cast<std::uint32_t>(v.cell) &&
+                DoorWall(d, v.cam) == dir)
+                door = d;
         if (door)
         {
             const QXVec2 dp = Pos(door);

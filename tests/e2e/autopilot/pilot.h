@@ -6,13 +6,14 @@
 // (going out of its way for one when the charge runs short), and walks around walls, traps, enemies and
 // shots, luring only across a wall-free line.
 // Like a player in the dark it keeps the light on towards where it walks while the charge allows, with a
-// beam long enough to reach its goal while the charge is high and the wide, cheap one once it runs low, and turns the beam up to
-// reach a switch from afar. It never writes game state.
-// Depends on the game-state globals, gGame's object table and level data, the camera and the input scale.
+// beam long enough to reach its goal while the charge is high and the wide, cheap one once it runs low, and
+// turns the beam up to reach a switch from afar. It never writes game state. Depends on the game-state
+// globals, gGame's object table and level data, the camera and the input scale.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 /// What the player holds this frame: keys by virtual-key code, the cursor in client pixels.
 struct PilotInput
@@ -26,12 +27,12 @@ struct PilotInput
 /// Per-level result, filled while the level runs.
 struct PilotLevelReport
 {
-    int frames = 0;        // frames of the level from its first to its last
-    float health = 0.0f;   // health points when it ended
-    float battery = 0.0f;  // battery (1.0 full) when it ended
+    int frames = 0;             // frames of the level from its first to its last
+    float health = 0.0f;        // health points when it ended
+    float battery = 0.0f;       // battery (1.0 full) when it ended
     float lowestBattery = 1.0f; // lowest battery seen while it ran
-    int deaths = 0;        // restarts after dying
-    bool finished = false; // the stairs were reached
+    int deaths = 0;             // restarts after dying
+    bool finished = false;      // the stairs were reached
 };
 
 class Pilot
@@ -61,10 +62,11 @@ class Pilot
     PilotLevelReport m_reports[3];
     PilotInput m_last;
     int m_lastState = -1;
-    int m_menuStep = 0;  // clicks done in the menu
-    int m_menuWait = 0;  // frames the current click has been prepared
+    int m_menuStep = 0; // clicks done in the menu
+    int m_menuWait = 0; // frames the current click has been prepared
     int m_levelsDone = 0;
     bool m_lastDown = false;
     bool m_beamKeyDown = false;
     bool m_wasDead = false;
+    std::vector<int> m_entryDoors; // per cell and side come in by: the doors reached (RoadDoor)
 };
