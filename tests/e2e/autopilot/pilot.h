@@ -1,8 +1,9 @@
 // The autopilot's player: reads the running state (the menu's fade, the gameplay's object table) once per
 // frame, before the frame's input snapshot, and decides the keys held and the cursor as a player would.
 // In the menu it skips the splash, switches full screen off in Options and clicks Play; in a level it
-// takes the shortest road of rooms to the stairs, clears every locked room on it (luring its enemies into
-// the room's traps, then holding the light on its switches), picks up batteries when the charge is low
+// takes the cheapest road of rooms to the stairs (around the walls that turn a player back from a door),
+// clears every locked room on it (luring its enemies into the room's traps, then holding the light on its
+// switches), picks up batteries when the charge is low
 // (going out of its way for one when the charge runs short), and walks around walls, traps, enemies and
 // shots, luring only across a wall-free line.
 // Like a player in the dark it keeps the light on towards where it walks while the charge allows, with a
