@@ -382,6 +382,16 @@ TEST(LevelAudit, NoRoomKeepsThePlayerAliveWithNothingToDo)
         EXPECT_EQ(Faults(level, 3).find("nothing that can end the run"), std::string::npos) << fair;
     }
 
+    // A battery of its own can be spent before the switch is lit; a trap is still there to end the run.
+    const Level spent = Read(kCorridor, "0 0 0 0 2 1  3 -2 -3  2 2 -2  2 0 2", 3);
+    EXPECT_NE(
+        Faults(spent, 3).find("room 2 is locked with light switches and no trap: a player who has spent "
+                              "the battery before lighting them is kept there alive"),
+        std::string::npos)
+        << Faults(spent, 3);
+    const Level trapped = Read(kCorridor, "0 0 1 0 2 1  2 2 -2  3 -2 -3  2 -2 -2  2 0 2", 3);
+    EXPECT_EQ(Faults(trapped, 3).find("light switches and"), std::string::npos) << Faults(trapped, 3);
+
     // Two walls across room 3 close in the spot where the player comes in from the left: no door can be
     // reached from it.
     std::string pocket = WallColumn(3, -14) + WallColumn(3, -7).substr(1);

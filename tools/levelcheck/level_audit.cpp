@@ -821,6 +821,12 @@ void AuditSwitchesAndTraps(const RoomMap& map, const std::vector<RoomTally>& roo
                 RoomName(cell) + " is locked with light switches and nothing that can end the run: a player "
                                  "who comes in with an empty battery is kept there alive (a battery of its "
                                  "own would light them)");
+        else if (cell != stairsCell && rooms[cell].Traps() == 0)
+            // Its enemies die, and a battery can be spent on the way to the switches (a long beam drains
+            // it five times as fast); only a trap is sure to be there to end the run.
+            audit->faults.push_back(RoomName(cell) +
+                                    " is locked with light switches and no trap: a player who has spent the "
+                                    "battery before lighting them is kept there alive");
 
         // The cheapest state in the room and the way that leads there, start first.
         std::int64_t best = -1;
