@@ -447,16 +447,14 @@ int DoorsReached(const RoomView& still, QXVec2 p)
     return bits;
 }
 
-// Direction of the first door on the cheapest road from the player at `at` in cell from to the target
-// cell, walking around the walls of every room on the way: every room passed costs 1, and leaving a
-// locked room that still holds enemies or unlit switches costs 20 more. -1 on the target or without a
-// road. *entryDoors caches, per cell and side come in by, the doors reached from there (walls stay put
-// for the whole level; -1 not yet worked out).
-int RoadDoor(int from, QXVec2 at, int target, std::vector<int>* entryDoors)
+// Direction of the first door on the cheapest road from the player at `at` in cell from to the nearest
+// cell for which target holds, walking around the walls of every room on the way: every room passed costs
+// 1, and leaving a locked room that still holds enemies or unlit switches costs 20 more. -1 without a
+// road (cell from itself is never the target). *entryDoors caches, per cell and side come in by, the doors
+// reached from there (walls stay put for the whole level; -1 not yet worked out).
+int RoadDoor(int from, QXVec2 at, const std::function<bool(int)>& target, std::vector<int>* entryDoors)
 {
     const int n = static_cast<int>(gGame.m_rows * gGame.m_cols);
-    if (target < 0 || target >= n || target == from)
-        return -1;
     if (static_cast<int>(entryDoors->size()) != 4 * n)
         entryDoors->assign(static_cast<std::size_t>(4 * n), -1);
     // States: a cell and the side it was come in by; the last one is the player where it stands.
@@ -491,7 +489,7 @@ int RoadDoor(int from, QXVec2 at, int target, std::vector<int>* entryDoors)
             break;
         done[next] = true;
         const int cell = next == here ? from : next / 4;
-        if (cell == target)
+        if (cell != from && target(cell))
         {
             best = next;
             break;
@@ -581,7 +579,8 @@ bool LureSpot(const RoomView& v, const GameObject* enemy, QXVec2 player, QXVec2*
 }
 } // namespace
 
-Pilot::Pilot(int levelsToPlay) : m_levelsToPlay(std::clamp(levelsToPlay, 1, 3))
+Pilot::Pilot(int levelsToPlay, bool careless)
+    : m_levelsToPlay(std::clamp(levelsToPlay, 1, 3)), m_careless(careless)
 {
     m_last.cursorX = 400;
     m_last.cursorY = 300;
@@ -690,6 +689,7 @@ void Pilot::DecideLevel(PilotInput* in)
         // Dead: try the level again.
         if (!m_wasDead)
             ++report.deaths;
+        m_charged = true;
         m_wasDead = true;
         in->down[kKeyR] = true;
         return;
@@ -700,6 +700,60 @@ void Pilot::DecideLevel(PilotInput* in)
     if (v.cell < 0)
         return;
     const QXVec2 p = Pos(player);
+    // The first battery of the room that can be walked to around its walls.
+    const GameObject* battery = nullptr;
+    if (!v.batteries.empty())
+    {
+        const RoomView still = ViewAt(v.cam, true);
+        for (const GameObject* b : v.batteries)
+        {
+            const QXVec2 bp = Pos(b);
+            const float reach = kPlayerHalf + HalfWidth(b) - 4.0f;
+            if (Walker(still, nullptr)
+                    .Reaches(p, [bp, reach](QXVec2 q)
+                             { return std::fabs(q.x - bp.x) <= reach && std::fabs(q.y - bp.y) <= reach; }))
+            {
+                battery = b;
+                break;
+            }
+        }
+    }
+    if (m_visitedLevel != gCurrentState)
+    {
+        // A new level (a restart keeps what was seen, as a player remembers it).
+        m_visitedLevel = gCurrentState;
+        m_visited.assign(gGame.m_rows * gGame.m_cols, false);
+        m_charged = false;
+    }
+    m_visited[static_cast<std::size_t>(v.cell)] = true;
+    if (m_careless && !m_charged && !v.enemies.empty())
+    {
+        // Careless: straight at the first enemy met in the level, until it kills.
+        const QXVec2 e = Pos(v.enemies.front());
+        in->down[kKeyD] = e.x > p.x + 2.0f;
+        in->down[kKeyA] = e.x < p.x - 2.0f;
+        in->down[kKeyW] = e.y > p.y + 2.0f;
+        in->down[kKeyS] = e.y < p.y - 2.0f;
+        return;
+    }
+    if (m_careless && CellHoldsUs(v.cell) && v.enemies.empty() && !v.switches.empty() &&
+        player->m_battery <= 0.0f && !battery && !v.traps.empty())
+    {
+        // Shut in with switches and no charge to light them: a trap ends the run, and a restart
+        // brings a full battery.
+        const QXVec2 t = Pos(v.traps.front());
+        in->down[kKeyD] = t.x > p.x + 2.0f;
+        in->down[kKeyA] = t.x < p.x - 2.0f;
+        in->down[kKeyW] = t.y > p.y + 2.0f;
+        in->down[kKeyS] = t.y < p.y - 2.0f;
+        return;
+    }
+    // Careless: every room that can be reached is seen before the stairs are taken.
+    const int exploreDir =
+        m_careless ? RoadDoor(
+                         v.cell, p, [this](int cell) { return !m_visited[static_cast<std::size_t>(cell)]; },
+                         &m_entryDoors)
+                   : -1;
     auto steer = [&](const std::function<bool(QXVec2)>& goal, const GameObject* keep)
     { Walker(v, keep).Steer(p, goal, in); };
     bool wantLight = false;
@@ -708,7 +762,9 @@ void Pilot::DecideLevel(PilotInput* in)
     bool walking = false;
     QXVec2 heading = p;
     const int stairsCell = static_cast<int>(StairsCell(gCurrentState));
-    const int batteryCell = player->m_battery < kLightReserve ? NearestBatteryCell(v.cell) : -1;
+    int batteryCell = player->m_battery < kLightReserve ? NearestBatteryCell(v.cell) : -1;
+    if (batteryCell == v.cell && !battery)
+        batteryCell = -1;
 
     if (CellHoldsUs(v.cell) && !v.enemies.empty())
     {
@@ -734,7 +790,7 @@ void Pilot::DecideLevel(PilotInput* in)
             wantLight = true;
         }
     }
-    else if (CellHoldsUs(v.cell) && !v.switches.empty())
+    else if (CellHoldsUs(v.cell) && !v.switches.empty() && (player->m_battery > 0.0f || !battery))
     {
         const GameObject* s = v.switches.front();
         for (const GameObject* o : v.switches)
@@ -760,18 +816,17 @@ void Pilot::DecideLevel(PilotInput* in)
             heading = sp;
         }
     }
-    else if (!v.batteries.empty() && (player->m_battery <= kBatteryWanted || batteryCell == v.cell))
+    else if (battery && (player->m_battery <= kBatteryWanted || batteryCell == v.cell))
     {
-        const GameObject* b = v.batteries.front();
-        const QXVec2 bp = Pos(b);
-        const float reach = kPlayerHalf + HalfWidth(b) - 4.0f;
+        const QXVec2 bp = Pos(battery);
+        const float reach = kPlayerHalf + HalfWidth(battery) - 4.0f;
         steer([bp, reach](QXVec2 q)
               { return std::fabs(q.x - bp.x) <= reach && std::fabs(q.y - bp.y) <= reach; },
               nullptr);
         walking = true;
         heading = bp;
     }
-    else if (v.cell == stairsCell)
+    else if (v.cell == stairsCell && exploreDir < 0)
     {
         const QXVec2 sp = Pos(stairs);
         steer([sp](QXVec2 q) { return std::fabs(q.x - sp.x) <= 45.0f && std::fabs(q.y - sp.y) <= 45.0f; },
@@ -782,7 +837,12 @@ void Pilot::DecideLevel(PilotInput* in)
     else
     {
         // Short of charge, the way to the nearest battery first; else the way to the stairs.
-        const int dir = RoadDoor(v.cell, p, batteryCell >= 0 ? batteryCell : stairsCell, &m_entryDoors);
+        const int goalCell = batteryCell >= 0 ? batteryCell : stairsCell;
+        const int dir =
+            batteryCell < 0 && exploreDir >= 0
+                ? exploreDir
+                : RoadDoor(
+                      v.cell, p, [goalCell](int cell) { return cell == goalCell; }, &m_entryDoors);
         const GameObject* door = nullptr;
         for (const GameObject* d : v.doors)
             if (d->m_room == gGame.m_slotCount + static_cast<std::uint32_t>(v.cell) &&
@@ -809,6 +869,13 @@ void Pilot::DecideLevel(PilotInput* in)
         beam = 1;
         while (player->m_battery >= kLongBeamCharge && beam < 5 && kBeamReach[beam - 1] < Dist(p, heading))
             ++beam;
+    }
+    // Careless until the first death: the light always on at the narrowest, longest beam, which drains
+    // the battery fastest.
+    if (m_careless && !m_charged)
+    {
+        wantLight = true;
+        beam = 5;
     }
     // A click switches the light; the beam keys work only while it is on.
     if (player->m_battery > 0.0f && light->on_ != wantLight && !m_lastDown)

@@ -40,8 +40,11 @@ class Pilot
 {
   public:
     /// levelsToPlay: 1 to 3; after the last of them is finished the pilot closes the window as soon as
-    /// the next state (the next level, or the menu after level 3) has shown its first frame.
-    explicit Pilot(int levelsToPlay);
+    /// the next state (the next level, or the menu after level 3) has shown its first frame. A careless
+    /// pilot plays as a newcomer might: in each level, until its first death there, it keeps the light on
+    /// at the narrowest beam and walks into the first enemy it meets; it sees every room it can reach
+    /// before it takes the stairs.
+    explicit Pilot(int levelsToPlay, bool careless = false);
 
     /// Decides the input of the coming frame from the state the previous frame left.
     PilotInput Decide();
@@ -60,6 +63,7 @@ class Pilot
     void TurnBeam(PilotInput* in, std::uint32_t wanted);
 
     int m_levelsToPlay;
+    bool m_careless;
     PilotLevelReport m_reports[3];
     PilotInput m_last;
     int m_lastState = -1;
@@ -70,4 +74,7 @@ class Pilot
     bool m_beamKeyDown = false;
     bool m_wasDead = false;
     std::vector<int> m_entryDoors; // per cell and side come in by: the doors reached (RoadDoor)
+    int m_visitedLevel = -1;       // the level state m_visited belongs to
+    std::vector<bool> m_visited;   // per cell: entered in this level
+    bool m_charged = false;        // has died in this level (a careless pilot plays carefully after)
 };
