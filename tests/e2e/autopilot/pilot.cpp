@@ -414,6 +414,15 @@ class Walker
     std::vector<bool> m_blocked;
 };
 
+// Keys straight from p towards q, whatever stands between.
+void WalkStraight(QXVec2 p, QXVec2 q, PilotInput* in)
+{
+    in->down[kKeyD] = q.x > p.x + 2.0f;
+    in->down[kKeyA] = q.x < p.x - 2.0f;
+    in->down[kKeyW] = q.y > p.y + 2.0f;
+    in->down[kKeyS] = q.y < p.y - 2.0f;
+}
+
 // Where a player who comes in by side `side` of a room stands, from the room's centre: where a door of
 // the neighbour puts it.
 QXVec2 EntrySpot(int side)
@@ -729,11 +738,7 @@ void Pilot::DecideLevel(PilotInput* in)
     if (m_careless && !m_charged && !v.enemies.empty())
     {
         // Careless: straight at the first enemy met in the level, until it kills.
-        const QXVec2 e = Pos(v.enemies.front());
-        in->down[kKeyD] = e.x > p.x + 2.0f;
-        in->down[kKeyA] = e.x < p.x - 2.0f;
-        in->down[kKeyW] = e.y > p.y + 2.0f;
-        in->down[kKeyS] = e.y < p.y - 2.0f;
+        WalkStraight(p, Pos(v.enemies.front()), in);
         return;
     }
     if (m_careless && CellHoldsUs(v.cell) && v.enemies.empty() && !v.switches.empty() &&
@@ -741,11 +746,7 @@ void Pilot::DecideLevel(PilotInput* in)
     {
         // Shut in with switches and no charge to light them: a trap ends the run, and a restart
         // brings a full battery.
-        const QXVec2 t = Pos(v.traps.front());
-        in->down[kKeyD] = t.x > p.x + 2.0f;
-        in->down[kKeyA] = t.x < p.x - 2.0f;
-        in->down[kKeyW] = t.y > p.y + 2.0f;
-        in->down[kKeyS] = t.y < p.y - 2.0f;
+        WalkStraight(p, Pos(v.traps.front()), in);
         return;
     }
     // Careless: every room that can be reached is seen before the stairs are taken.
