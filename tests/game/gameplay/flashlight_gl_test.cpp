@@ -13,6 +13,7 @@
 #include "game/objects/win_obj.h"
 
 #include "engine/graphics/camera.h"
+#include "engine/graphics/graphics.h"
 #include "engine/graphics/texture.h"
 #include "engine/system/frame_rate.h"
 
@@ -138,9 +139,12 @@ TEST_F(FlashlightTest, AimFollowsTheCursorWorldPointFromThePlayer)
         int cx, cy;       // cursor, client pixels
         float aim;        // degrees
     } cases[] = {
-        {0, 0, 0, 0, 1, 500, 300, 0},        {0, 0, 0, 0, 1, 500, 200, 45},
-        {0, 0, 0, 0, 1, 300, 300, 180},      {0, 0, 0, 0, 1, 400, 400, 270},
-        {0, 0, 0, 0, 1, 500, 301, 359.427f}, {800, -600, 800, -600, 1, 400, 200, 90},
+        {0, 0, 0, 0, 1, 500, 300, 0},
+        {0, 0, 0, 0, 1, 500, 200, 45},
+        {0, 0, 0, 0, 1, 300, 300, 180},
+        {0, 0, 0, 0, 1, 400, 400, 270},
+        {0, 0, 0, 0, 1, 500, 301, 359.427f},
+        {800, -600, 800, -600, 1, 400, 200, 90},
         {100, 0, 0, 0, 2.4f, 960, 720, 180}, // full screen: the cursor at design (400, 300), world (0, 0)
         // A scripted cursor at the ends of the int range, in a window: no overflow on the way to the world.
         {0, 0, 0, 0, 1, INT_MIN, 300, 180},
@@ -336,6 +340,41 @@ TEST_F(FlashlightLevelTest, MaskIsDarkBeyondTheConeTurnedTowardsTheCursor)
     EXPECT_EQ(Brightness(550, 300), 0);
     EXPECT_EQ(Brightness(400, 150), 0);
 }
+TEST_F(FlashlightLevelTest, BothMaskPicturesDarkenUnderOnlyWhileTheQuadCoversTheView)
+{
+    Flashlight* light = m_level.GetFlashlight();
+    Keys({});
+    Frame();
+    const QXMtx33 aimed = light->m_transform->m_matrix;
+    QXMtx33 flat = aimed;
+    flat.m[0][0] = flat.m[1][1] = 0.0f; // a turn that flattens everything onto a line
+    flat.m[0][1] = flat.m[1][0] = 0.0f;
+    QXMtx33 far = aimed;
+    far.m[0][2] += 2000.0f; // the quad centred 2000 units right of the view: no turn covers it
+    struct Case
+    {
+        const char* label;
+        bool on;
+        QXMtx33 matrix;
+        bool darkens;
+    };
+    const Case cases[] = {
+        {"light off, aimed", false, aimed, true},
+        {"light on, aimed", true, aimed, true},
+        {"a matrix without inverse", true, flat, false},
+        {"a quad leaving the view's left part uncovered", true, far, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        light->pCurrentTex_ = c.on ? light->pTex_ : light->pTex2_;
+        light->m_transform->m_matrix = c.matrix;
+        EXPECT_EQ(light->DarkenUnder(), c.darkens);
+        EXPECT_EQ(QXGfxDarkenInForce(), c.darkens);
+        QXGfxDarkenOff();
+    }
+}
+
 // Whole frames on levels of their own, where the light test must match the beam on screen.
 class LightOnLevelTest : public GameplayTest
 {
