@@ -191,8 +191,7 @@ void QXGfxClipToBox(float ox, float oy, float ax, float ay, float x0, float y0, 
     const double across = static_cast<double>(-ay) * ox + static_cast<double>(ax) * oy;
     GLint available = 6;
     glGetIntegerv(GL_MAX_CLIP_PLANES, &available);
-    const int count =
-        4 + std::max(0, std::min(edges ? edgeCount : 0, std::min(available, kMaxClipPlanes) - 4));
+    const int count = 4 + std::max(0, std::min(edges ? edgeCount : 0, std::min(available, kMaxClipPlanes) - 4));
     GLdouble planes[kMaxClipPlanes][4] = {
         {ax, ay, 0.0, -along - x0},
         {-ax, -ay, 0.0, along + x1},

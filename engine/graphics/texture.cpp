@@ -153,8 +153,7 @@ class ShownBoxFinder
         {
             // Texels the column's u range touches, a shared edge texel belonging to both neighbours.
             const int c0 = static_cast<int>(static_cast<long long>(k) * width_ / columns_);
-            const int c1 =
-                static_cast<int>((static_cast<long long>(k + 1) * width_ + columns_ - 1) / columns_);
+            const int c1 = static_cast<int>((static_cast<long long>(k + 1) * width_ + columns_ - 1) / columns_);
             Span& span = spans_[static_cast<std::size_t>(k)];
             for (int r = 0; r < rowCount; ++r)
             {
@@ -262,10 +261,8 @@ class ShownBoxFinder
         {
             const P& p = hull[i];
             const P& q = hull[(i + 1) % hull.size()];
-            const double pu = static_cast<double>(p.first) / width_,
-                         pv = static_cast<double>(p.second) / height_;
-            const double qu = static_cast<double>(q.first) / width_,
-                         qv = static_cast<double>(q.second) / height_;
+            const double pu = static_cast<double>(p.first) / width_, pv = static_cast<double>(p.second) / height_;
+            const double qu = static_cast<double>(q.first) / width_, qv = static_cast<double>(q.second) / height_;
             double a = pv - qv, b = qu - pu;
             double c = -(a * pu + b * pv);
             if (a * cx + b * cy + c < 0.0)
@@ -276,8 +273,7 @@ class ShownBoxFinder
             }
             edges.push_back({a, b, c, std::hypot(qu - pu, qv - pv)});
         }
-        std::sort(edges.begin(), edges.end(),
-                  [](const Edge& x, const Edge& y) { return x.length > y.length; });
+        std::sort(edges.begin(), edges.end(), [](const Edge& x, const Edge& y) { return x.length > y.length; });
         box->edgeCount = std::min<int>(QXGfxShownBox::kMaxEdges, static_cast<int>(edges.size()));
         for (int i = 0; i < box->edgeCount; ++i)
         {

@@ -242,8 +242,7 @@ void Flashlight::ClipToShown(float margin) const
     if (!pCurrentTex_ || (pCurrentTex_ != pTex_ && pCurrentTex_ != pTex2_))
         return;
     const long frame = std::lround(frame_ / kMaskFrameU);
-    if (frame < 0 || frame >= kMaskFrames ||
-        std::fabs(frame_ - static_cast<float>(frame) * kMaskFrameU) > 1e-4f)
+    if (frame < 0 || frame >= kMaskFrames || std::fabs(frame_ - static_cast<float>(frame) * kMaskFrameU) > 1e-4f)
         return;
     const QXMtx33& m = m_transform->m_matrix;
     const float ax = m.m[0][0];
@@ -270,8 +269,7 @@ void Flashlight::ClipToShown(float margin) const
     {
         const float a = box.edges[i][0] / unitsPerU;
         const float b = -box.edges[i][1] / (2.0f * kMaskHalf);
-        const float c =
-            box.edges[i][0] * (kMaskHalf / unitsPerU + frame_) + box.edges[i][1] * 0.5f + box.edges[i][2];
+        const float c = box.edges[i][0] * (kMaskHalf / unitsPerU + frame_) + box.edges[i][1] * 0.5f + box.edges[i][2];
         edges[i][0] = a;
         edges[i][1] = b;
         edges[i][2] = c + margin * std::sqrt(a * a + b * b);

@@ -139,12 +139,9 @@ TEST_F(FlashlightTest, AimFollowsTheCursorWorldPointFromThePlayer)
         int cx, cy;       // cursor, client pixels
         float aim;        // degrees
     } cases[] = {
-        {0, 0, 0, 0, 1, 500, 300, 0},
-        {0, 0, 0, 0, 1, 500, 200, 45},
-        {0, 0, 0, 0, 1, 300, 300, 180},
-        {0, 0, 0, 0, 1, 400, 400, 270},
-        {0, 0, 0, 0, 1, 500, 301, 359.427f},
-        {800, -600, 800, -600, 1, 400, 200, 90},
+        {0, 0, 0, 0, 1, 500, 300, 0},        {0, 0, 0, 0, 1, 500, 200, 45},
+        {0, 0, 0, 0, 1, 300, 300, 180},      {0, 0, 0, 0, 1, 400, 400, 270},
+        {0, 0, 0, 0, 1, 500, 301, 359.427f}, {800, -600, 800, -600, 1, 400, 200, 90},
         {100, 0, 0, 0, 2.4f, 960, 720, 180}, // full screen: the cursor at design (400, 300), world (0, 0)
         // A scripted cursor at the ends of the int range, in a window: no overflow on the way to the world.
         {0, 0, 0, 0, 1, INT_MIN, 300, 180},
