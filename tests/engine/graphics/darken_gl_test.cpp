@@ -26,9 +26,11 @@ constexpr float kHalfY = 700.0f;
 constexpr float kTurn = 0.52f; // radians
 constexpr float kAtX = 40.0f;
 constexpr float kAtY = -30.0f;
-// The quad shows u 0 to 0.5 of the mask, moved on by the offset.
+// The quad shows u 0 to 0.5 of the mask, moved on by an offset: 0.125 shows only its partly dark texels,
+// 0.625 its wholly dark ones as well (and, wrapped, some clear ones).
 constexpr float kMaskSpanU = 0.5f;
 constexpr float kMaskOffsetU = 0.125f;
+constexpr float kWhollyDarkOffsetU = 0.625f;
 
 // A quad of the given half sizes, u 0 to uSpan left to right, v 1 at the bottom to 0 at the top.
 QXGfxVertexList* Quad(float hx, float hy, float uSpan)
@@ -152,7 +154,7 @@ class DarkenTest : public ::testing::Test
     {
         QXGfxSetRenderMode(2);
         QXGfxSetTintColor(1, 1, 1, 1);
-        QXGfxTextureSet(mask_, kMaskOffsetU, 0);
+        QXGfxTextureSet(mask_, maskOffsetU_, 0);
         QXGfxSetTransparency(1);
         QXGfxSetBlendMode(1);
         const QXMtx33 m = MaskMatrix();
@@ -168,9 +170,10 @@ class DarkenTest : public ::testing::Test
         // local x = c (x - ax) + s (y - ay), local y = -s (x - ax) + c (y - ay)
         const float uRow[3] = {c * ku, s * ku, (kHalfX - c * kAtX - s * kAtY) * ku};
         const float vRow[3] = {s * kv, -c * kv, (kHalfY - s * kAtX + c * kAtY) * kv};
-        return QXGfxDarkenByMask(mask, kMaskOffsetU, 0, uRow, vRow);
+        return QXGfxDarkenByMask(mask, maskOffsetU_, 0, uRow, vRow);
     }
 
+    float maskOffsetU_ = kMaskOffsetU;
     QXGfxTexture* floor_ = nullptr;
     QXGfxTexture* picture_ = nullptr;
     QXGfxTexture* mask_ = nullptr;
@@ -182,35 +185,45 @@ class DarkenTest : public ::testing::Test
 
 TEST_F(DarkenTest, DarkeningAsDrawnGivesTheMasksPassUpToRounding)
 {
-    DrawScene();
-    const std::vector<unsigned char> lit = ReadWindow();
-    DrawMaskOver();
-    const std::vector<unsigned char> twoPasses = ReadWindow();
-
-    ASSERT_TRUE(DarkenByMask(mask_));
-    EXPECT_TRUE(QXGfxDarkenInForce());
-    DrawScene();
-    QXGfxDarkenOff();
-    const std::vector<unsigned char> onePass = ReadWindow();
-
-    // Where a pixel's centre lies on a mask texel's edge the two ways may take neighbouring texels, whose
-    // alphas differ by up to 8 of 255; everywhere else only the rounding of the blend differs.
-    const std::size_t pixels = static_cast<std::size_t>(kWidth) * kHeight;
-    std::size_t beyondOne = 0, darkened = 0, kept = 0;
-    int worst = 0;
-    for (std::size_t i = 0; i < pixels; ++i)
+    for (const float offsetU : {kMaskOffsetU, kWhollyDarkOffsetU})
     {
-        const int d = ColourDifference(onePass, twoPasses, i);
-        worst = std::max(worst, d);
-        beyondOne += d > 1;
-        darkened += ColourDifference(lit, twoPasses, i) > 60;
-        kept += ColourDifference(lit, twoPasses, i) == 0;
+        SCOPED_TRACE(offsetU);
+        maskOffsetU_ = offsetU;
+        DrawScene();
+        const std::vector<unsigned char> lit = ReadWindow();
+        DrawMaskOver();
+        const std::vector<unsigned char> twoPasses = ReadWindow();
+
+        ASSERT_TRUE(DarkenByMask(mask_));
+        EXPECT_TRUE(QXGfxDarkenInForce());
+        DrawScene();
+        QXGfxDarkenOff();
+        const std::vector<unsigned char> onePass = ReadWindow();
+
+        // Where a pixel's centre lies on a mask texel's edge the two ways may take neighbouring texels,
+        // whose alphas differ by up to 8 of 255; everywhere else only the rounding of the blend differs.
+        const std::size_t pixels = static_cast<std::size_t>(kWidth) * kHeight;
+        std::size_t beyondOne = 0, darkened = 0, kept = 0, blackened = 0;
+        int worst = 0;
+        for (std::size_t i = 0; i < pixels; ++i)
+        {
+            const int d = ColourDifference(onePass, twoPasses, i);
+            worst = std::max(worst, d);
+            beyondOne += d > 1;
+            darkened += ColourDifference(lit, twoPasses, i) > 60;
+            kept += ColourDifference(lit, twoPasses, i) == 0;
+            blackened += ColourDifference(lit, twoPasses, i) > 0 &&
+                         twoPasses[i * 4] + twoPasses[i * 4 + 1] + twoPasses[i * 4 + 2] == 0;
+        }
+        EXPECT_LE(worst, 9);
+        EXPECT_LT(beyondOne, pixels / 100) << "differing by more than one level";
+        // The scene is not trivial: the mask darkens much of it and leaves some of it as it was.
+        EXPECT_GT(darkened, pixels / 10);
+        EXPECT_GT(kept, pixels / 100);
+        // The second offset lays wholly dark texels over the pictures.
+        if (offsetU == kWhollyDarkOffsetU)
+            EXPECT_GT(blackened, pixels / 20);
     }
-    EXPECT_LE(worst, 9);
-    EXPECT_LT(beyondOne, pixels / 100) << "differing by more than one level";
-    // The scene is not trivial: the mask darkens much of it and leaves some of it as it was.
-    EXPECT_GT(darkened, pixels / 10);
-    EXPECT_GT(kept, pixels / 100);
 }
 
 TEST_F(DarkenTest, RefusesMasksThatWouldLightenOrShowNothingAndKeepsTheRenderMode)
