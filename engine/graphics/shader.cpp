@@ -4,6 +4,8 @@
 
 #include <GL/glew.h>
 
+#include <initializer_list>
+
 // Statements are separated by runs of tabs, which GLSL reads as plain whitespace. Both vertex programs
 // also give their world position as gl_ClipVertex, for the clip planes of QXGfxClipToBox; without
 // planes enabled it changes nothing.
@@ -45,7 +47,7 @@ static const char kTextureVertex[] = "uniform mat4 uPMatrix;\t\t\t"
                                      "{\t\t\t\t"
                                      "vTextureCoordinate = aTextureCoordinate;\t\t\t\t"
                                      "gl_Position = uPMatrix * uVMatrix * uWorldMatrix * aPosition;\t\t\t\t"
-                                   "gl_ClipVertex = uWorldMatrix * aPosition;\t\t\t"
+                                     "gl_ClipVertex = uWorldMatrix * aPosition;\t\t\t"
                                      "}";
 
 static const char kTextureFragment[] = "uniform sampler2D uTexture;\t\t\t"
@@ -73,15 +75,30 @@ static const char kTextureFragment[] = "uniform sampler2D uTexture;\t\t\t"
                                        "gl_FragColor.w *= (uTransparencyValue * uTintColor.w);\t\t\t"
                                        "}";
 
+// The copy program: the texture program's vertex stage and only its texel fetch. With no tint, fade, offset
+// or blend colour the texture program gives exactly this texel, through several more operations a pixel.
+static const char kCopyFragment[] = "uniform sampler2D uTexture;\t\t\t"
+                                    "varying vec2 vTextureCoordinate;\t\t\t"
+                                    "void main()\t\t\t"
+                                    "{\t\t\t\t"
+                                    "gl_FragColor = texture2D(uTexture, vTextureCoordinate);\t\t\t"
+                                    "}";
+
 const char* const gQXGfxVertexSources[3] = {"", kColorVertex, kTextureVertex};
 const char* const gQXGfxFragmentSources[3] = {"", kColorFragment, kTextureFragment};
 
 // Slot 0 stays 0 (no program). The names are kept after Shader::Destroy.
 static GLuint sPrograms[3] = {0, 0, 0};
+static GLuint sCopyProgram = 0;
 
 unsigned int QXGfxShaderProgram(unsigned int mode)
 {
     return mode < 3 ? sPrograms[mode] : 0;
+}
+
+unsigned int QXGfxCopyProgram()
+{
+    return sCopyProgram;
 }
 
 // A shader that fails to compile is left out of the program, so its link fails and it draws nothing.
@@ -96,14 +113,29 @@ static void AttachCompiled(GLuint program, GLenum type, const char* source)
         glAttachShader(program, shader);
 }
 
+// Links a program from two sources; a shader that fails to compile leaves the link failing.
+static GLuint BuildProgram(const char* vertex, const char* fragment)
+{
+    GLuint program = glCreateProgram();
+    AttachCompiled(program, GL_VERTEX_SHADER, vertex);
+    AttachCompiled(program, GL_FRAGMENT_SHADER, fragment);
+    glLinkProgram(program);
+    return program;
+}
+
 void Shader::Create()
 {
     for (unsigned int slot = 1; slot < 3; ++slot)
+        sPrograms[slot] = BuildProgram(gQXGfxVertexSources[slot], gQXGfxFragmentSources[slot]);
+    // The copy program is only ever a shortcut: one that does not link is left out and the texture
+    // program draws instead.
+    sCopyProgram = BuildProgram(kTextureVertex, kCopyFragment);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(sCopyProgram, GL_LINK_STATUS, &linked);
+    if (!linked)
     {
-        sPrograms[slot] = glCreateProgram();
-        AttachCompiled(sPrograms[slot], GL_VERTEX_SHADER, gQXGfxVertexSources[slot]);
-        AttachCompiled(sPrograms[slot], GL_FRAGMENT_SHADER, gQXGfxFragmentSources[slot]);
-        glLinkProgram(sPrograms[slot]);
+        glDeleteProgram(sCopyProgram);
+        sCopyProgram = 0;
     }
 }
 
@@ -111,7 +143,7 @@ void Shader::Destroy()
 {
     // Program 0 goes in use first, so the deleted programs are not kept alive by being current.
     QXGfxSetRenderMode(0);
-    for (GLuint program : sPrograms)
+    for (GLuint program : {sPrograms[0], sPrograms[1], sPrograms[2], sCopyProgram})
     {
         if (program == 0)
             continue;

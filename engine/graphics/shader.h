@@ -10,3 +10,6 @@ extern const char* const gQXGfxFragmentSources[3];
 
 /// GL program name of a render mode's slot (0 for slot 0, for an unknown mode, and before Shader::Create).
 unsigned int QXGfxShaderProgram(unsigned int mode);
+/// GL program name of the copy program (QXGfxMeshDrawCopy, mesh.h); 0 before Shader::Create and when it
+/// did not link.
+unsigned int QXGfxCopyProgram();
