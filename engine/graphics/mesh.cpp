@@ -6,8 +6,8 @@
 #include <GL/glew.h>
 
 #include <algorithm>
-#include <initializer_list>
 #include <cstdio>
+#include <initializer_list>
 #include <new>
 #include <vector>
 

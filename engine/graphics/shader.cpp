@@ -123,6 +123,17 @@ static GLuint BuildProgram(const char* vertex, const char* fragment)
     return program;
 }
 
+// Deletes a program and the shaders attached to it.
+static void DeleteWithShaders(GLuint program)
+{
+    GLuint shaders[3] = {0, 0, 0};
+    GLsizei count = 0;
+    glGetAttachedShaders(program, 3, &count, shaders);
+    for (GLsizei i = 0; i < count; ++i)
+        glDeleteShader(shaders[i]);
+    glDeleteProgram(program);
+}
+
 void Shader::Create()
 {
     for (unsigned int slot = 1; slot < 3; ++slot)
@@ -134,7 +145,7 @@ void Shader::Create()
     glGetProgramiv(sCopyProgram, GL_LINK_STATUS, &linked);
     if (!linked)
     {
-        glDeleteProgram(sCopyProgram);
+        DeleteWithShaders(sCopyProgram);
         sCopyProgram = 0;
     }
 }
@@ -147,12 +158,7 @@ void Shader::Destroy()
     {
         if (program == 0)
             continue;
-        GLuint shaders[3] = {0, 0, 0};
-        GLsizei count = 0;
-        glGetAttachedShaders(program, 3, &count, shaders);
-        for (GLsizei i = 0; i < count; ++i)
-            glDeleteShader(shaders[i]);
-        glDeleteProgram(program);
+        DeleteWithShaders(program);
         CHECK_GL_ERROR();
     }
 }

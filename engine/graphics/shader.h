@@ -1,6 +1,8 @@
 // Quorvix shader sources and program table, internal to the graphics layer: the four GLSL sources
-// (indexed by render mode, slot 0 empty) and the GL program built from each pair. The public operations
-// (Shader::Create, Destroy, GetUniformLocation) are declared in graphics.h. Depends on GLEW/OpenGL.
+// (indexed by render mode, slot 0 empty) and the GL program built from each pair, plus the copy program
+// (the texture program's vertex stage, a fragment stage that only fetches the texel). The public
+// operations (Shader::Create, Destroy, GetUniformLocation) are declared in graphics.h. Depends on
+// GLEW/OpenGL.
 #pragma once
 
 /// Vertex shader source per render mode; slot 0 is the empty string.
