@@ -132,8 +132,10 @@ cpu_runs = {"floor": [], "menu": [], "lit": []}
 # machine's load, so the figure is the median of the rounds.
 paced_rounds = []
 for i in range(CPU_ROUNDS):
+    steal_at = read_steal_ms()
     paced_rounds.append(find(run_benchmark("frame_rate_bench", "--benchmark_filter=BM_PacedFrames",
                                            tag="_paced%d" % i), "BM_PacedFrames"))
+    paced_rounds[-1]["steal_ms"] = read_steal_ms() - steal_at
     cpu_runs["floor"].append(paced_cpu_share([os.path.join(bench_dir, "startup_floor_bench"), "--paced", "100000"],
                                              {}, 2.0, 6.0))
     cpu_runs["menu"].append(paced_cpu_share([game], {"QX_MAX_FRAMES": "100000"}, 5.0, 6.0))
@@ -349,16 +351,19 @@ say("")
 say("Where the excess over 1/60 s comes from (frames more than 0.02 ms late, by the controller's record of "
     "each wait; us of the mean frame, frames in brackets):")
 say("")
-say("| round | mean excess us | work alone overran | sleep woke past the end | spin begun in time ended late |")
-say("|---|---|---|---|---|")
+say("| round | mean excess us | work alone overran | sleep woke past the end | spin begun in time ended late "
+    "| steal time, all CPUs, ms |")
+say("|---|---|---|---|---|---|")
 for r in paced_rounds:
-    say("| %+.3f%% | %.1f | %.1f (%d) | %.1f (%d) | %.1f (%d) |" % (
+    say("| %+.3f%% | %.1f | %.1f (%d) | %.1f (%d) | %.1f (%d) | %.0f |" % (
         r["mean_over_limit_pct"], r["over_limit_mean_us"], r["work_over_mean_us"], r["work_over_frames"],
-        r["woke_late_mean_us"], r["woke_late_frames"], r["spin_late_mean_us"], r["spin_late_frames"]))
+        r["woke_late_mean_us"], r["woke_late_frames"], r["spin_late_mean_us"], r["spin_late_frames"],
+        r["steal_ms"]))
 say("")
 say("A spin that began in time and still ended late lost its core to another thread while it spun; a sleep "
-    "that woke past the end was not run again in time. Both are the host's scheduling: the work fits, and "
-    "the wait never ends a frame early.")
+    "that woke past the end was not run again in time. Both are the host's scheduling (steal time is what "
+    "the hypervisor took from this machine's virtual CPUs during the round): the work fits, and the wait "
+    "never ends a frame early.")
 say("")
 floor_cpu = statistics.median(cpu_runs["floor"])
 say("CPU of the whole process (user and system time of every thread, from `/proc`), paced at 60 frames a "
