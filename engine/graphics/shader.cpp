@@ -4,6 +4,8 @@
 
 #include <GL/glew.h>
 
+#include <initializer_list>
+
 // Statements are separated by runs of tabs, which GLSL reads as plain whitespace. Both vertex programs
 // also give their world position as gl_ClipVertex, for the clip planes of QXGfxClipToBox; without
 // planes enabled it changes nothing.
@@ -105,6 +107,15 @@ static const char kDarkenedFragment[] = QX_TEXTURE_FRAGMENT_DECLARATIONS
     "gl_FragColor.xyz *= 1.0 - texture2D(uMask, maskCoord).w;\t\t\t"
     "}";
 
+// The copy program: the texture program's vertex stage and only its texel fetch. With no tint, fade, offset
+// or blend colour the texture program gives exactly this texel, through several more operations a pixel.
+static const char kCopyFragment[] = "uniform sampler2D uTexture;\t\t\t"
+                                    "varying vec2 vTextureCoordinate;\t\t\t"
+                                    "void main()\t\t\t"
+                                    "{\t\t\t\t"
+                                    "gl_FragColor = texture2D(uTexture, vTextureCoordinate);\t\t\t"
+                                    "}";
+
 const char* const gQXGfxVertexSources[3] = {"", kColorVertex, kTextureVertex};
 const char* const gQXGfxFragmentSources[3] = {"", kColorFragment, kTextureFragment};
 
@@ -113,6 +124,7 @@ const char* const gQXGfxFragmentSources[3] = {"", kColorFragment, kTextureFragme
 constexpr unsigned int kDarkenedSlot = 3;
 static GLuint sPrograms[4] = {0, 0, 0, 0};
 static bool sDarkenedSelected = false;
+static GLuint sCopyProgram = 0;
 
 unsigned int QXGfxShaderProgram(unsigned int mode)
 {
@@ -124,6 +136,11 @@ unsigned int QXGfxShaderProgram(unsigned int mode)
 void QXGfxShaderSelectDarkened(bool darkened)
 {
     sDarkenedSelected = darkened;
+}
+
+unsigned int QXGfxCopyProgram()
+{
+    return sCopyProgram;
 }
 
 // A shader that fails to compile is left out of the program, so its link fails and it draws nothing.
@@ -138,36 +155,53 @@ static void AttachCompiled(GLuint program, GLenum type, const char* source)
         glAttachShader(program, shader);
 }
 
-static GLuint Build(const char* vertexSource, const char* fragmentSource)
+// Links a program from two sources; a shader that fails to compile leaves the link failing.
+static GLuint BuildProgram(const char* vertex, const char* fragment)
 {
     GLuint program = glCreateProgram();
-    AttachCompiled(program, GL_VERTEX_SHADER, vertexSource);
-    AttachCompiled(program, GL_FRAGMENT_SHADER, fragmentSource);
+    AttachCompiled(program, GL_VERTEX_SHADER, vertex);
+    AttachCompiled(program, GL_FRAGMENT_SHADER, fragment);
     glLinkProgram(program);
     return program;
+}
+
+// Deletes a program and the shaders attached to it.
+static void DeleteWithShaders(GLuint program)
+{
+    GLuint shaders[3] = {0, 0, 0};
+    GLsizei count = 0;
+    glGetAttachedShaders(program, 3, &count, shaders);
+    for (GLsizei i = 0; i < count; ++i)
+        glDeleteShader(shaders[i]);
+    glDeleteProgram(program);
 }
 
 void Shader::Create()
 {
     for (unsigned int slot = 1; slot < 3; ++slot)
-        sPrograms[slot] = Build(gQXGfxVertexSources[slot], gQXGfxFragmentSources[slot]);
-    sPrograms[kDarkenedSlot] = Build(kDarkenedVertex, kDarkenedFragment);
+        sPrograms[slot] = BuildProgram(gQXGfxVertexSources[slot], gQXGfxFragmentSources[slot]);
+    sPrograms[kDarkenedSlot] = BuildProgram(kDarkenedVertex, kDarkenedFragment);
+    // The copy program is only ever a shortcut: one that does not link is left out and the texture
+    // program draws instead.
+    sCopyProgram = BuildProgram(kTextureVertex, kCopyFragment);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(sCopyProgram, GL_LINK_STATUS, &linked);
+    if (!linked)
+    {
+        DeleteWithShaders(sCopyProgram);
+        sCopyProgram = 0;
+    }
 }
 
 void Shader::Destroy()
 {
     // Program 0 goes in use first, so the deleted programs are not kept alive by being current.
     QXGfxSetRenderMode(0);
-    for (GLuint program : sPrograms)
+    for (GLuint program : {sPrograms[1], sPrograms[2], sPrograms[kDarkenedSlot], sCopyProgram})
     {
         if (program == 0)
             continue;
-        GLuint shaders[3] = {0, 0, 0};
-        GLsizei count = 0;
-        glGetAttachedShaders(program, 3, &count, shaders);
-        for (GLsizei i = 0; i < count; ++i)
-            glDeleteShader(shaders[i]);
-        glDeleteProgram(program);
+        DeleteWithShaders(program);
         CHECK_GL_ERROR();
     }
 }

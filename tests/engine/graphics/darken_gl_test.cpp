@@ -257,3 +257,30 @@ TEST_F(DarkenTest, RefusesMasksThatWouldLightenOrShowNothingAndKeepsTheRenderMod
     DrawScene();
     EXPECT_TRUE(ReadWindow() == before) << "still darkened";
 }
+
+// The copy draw stands in for the texture program only where that gives the bare texel: under the mask an
+// untinted opaque picture (the room's floor) must come out darkened as the texture program darkens it.
+TEST_F(DarkenTest, CopyDrawOfAnOpaquePictureIsDarkenedToo)
+{
+    std::vector<unsigned char> drawn[3];
+    for (int way = 0; way < 3; ++way)
+    {
+        if (way > 0)
+            ASSERT_TRUE(DarkenByMask(mask_));
+        QXGfxStart();
+        QXGfxSetBlendMode(0);
+        QXGfxSetRenderMode(2);
+        QXGfxSetPosition(0, 0);
+        QXGfxSetTintColor(1, 1, 1, 1);
+        QXGfxTextureSet(floor_, 0, 0);
+        QXGfxSetTransparency(1);
+        if (way == 2)
+            QXGfxMeshDrawCopy(floorQuad_);
+        else
+            QXGfxMeshDraw(floorQuad_, 3);
+        QXGfxDarkenOff();
+        drawn[way] = ReadWindow();
+    }
+    EXPECT_FALSE(drawn[0] == drawn[1]) << "the mask darkens nothing";
+    EXPECT_TRUE(drawn[2] == drawn[1]) << "the copy draw left the floor lit under the mask";
+}
