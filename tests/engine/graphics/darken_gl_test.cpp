@@ -222,7 +222,9 @@ TEST_F(DarkenTest, DarkeningAsDrawnGivesTheMasksPassUpToRounding)
         EXPECT_GT(kept, pixels / 100);
         // The second offset lays wholly dark texels over the pictures.
         if (offsetU == kWhollyDarkOffsetU)
+        {
             EXPECT_GT(blackened, pixels / 20);
+        }
     }
 }
 
@@ -266,7 +268,9 @@ TEST_F(DarkenTest, CopyDrawOfAnOpaquePictureIsDarkenedToo)
     for (int way = 0; way < 3; ++way)
     {
         if (way > 0)
+        {
             ASSERT_TRUE(DarkenByMask(mask_));
+        }
         QXGfxStart();
         QXGfxSetBlendMode(0);
         QXGfxSetRenderMode(2);
