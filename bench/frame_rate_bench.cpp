@@ -3,7 +3,9 @@
 //                   floor every game frame pays (clear, input snapshot, error checks, finish, swap, events).
 //   BM_PacedFrames  600 frames paced at 60 per second: mean, spread and shortest measured frame time, the
 //                   wall-clock interval between frame starts, and the process's CPU time over the wall
-//                   time (the share of a core the waiting frames cost).
+//                   time (the share of a core the waiting frames cost), and where the time of the frames
+//                   that ended late went: the work alone overran, the sleep woke past the frame's end, or
+//                   the spin, begun in time, ended late (the thread was off its core).
 #include "bench/empty_state.h"
 #include "engine/system/frame_rate.h"
 #include "engine/system/system.h"
@@ -17,11 +19,14 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <string>
 #include <vector>
 
 namespace
 {
 bench::EmptyState gEmpty;
+// A frame past the limit by more than this counts as late (the spin's own step is far below it).
+const double kLateSeconds = 20e-6;
 
 void MeanAndSpread(const std::vector<double>& v, double* mean, double* spread, double* lo, double* hi)
 {
@@ -65,6 +70,8 @@ void BM_PacedFrames(benchmark::State& state)
     for (auto _ : state)
     {
         std::vector<double> measured, wall;
+        // Per cause: frames, and their time past the limit summed (seconds).
+        double overrun[3] = {0, 0, 0}, overrunFrames[3] = {0, 0, 0};
         auto last = std::chrono::steady_clock::now();
         RunFrame();
         auto first = last = std::chrono::steady_clock::now();
@@ -76,6 +83,14 @@ void BM_PacedFrames(benchmark::State& state)
             wall.push_back(std::chrono::duration<double>(now - last).count());
             measured.push_back(QXFrameRateControllerGetFrameTime());
             last = now;
+            const double over = measured.back() - 1.0 / 60.0;
+            const QXFrameRateWait w = QXFrameRateControllerGetLastWait();
+            const int cause = w.work >= 1.0 / 60.0 ? 0 : (w.slept && w.wokeAt >= 1.0 / 60.0 ? 1 : 2);
+            if (over > kLateSeconds)
+            {
+                overrun[cause] += over;
+                overrunFrames[cause] += 1;
+            }
         }
         double cpu = ProcessCpuSeconds() - cpuStart;
         state.counters["cpu_share"] = cpu / std::chrono::duration<double>(last - first).count();
@@ -92,6 +107,12 @@ void BM_PacedFrames(benchmark::State& state)
         state.counters["over_limit_median_us"] = (sorted[sorted.size() / 2] - 1.0 / 60.0) * 1e6;
         state.counters["over_limit_p99_us"] = (sorted[sorted.size() * 99 / 100] - 1.0 / 60.0) * 1e6;
         MeanAndSpread(wall, &mean, &spread, &lo, &hi);
+        const char* causes[3] = {"work_over", "woke_late", "spin_late"};
+        for (int c = 0; c < 3; ++c)
+        {
+            state.counters[std::string(causes[c]) + "_frames"] = overrunFrames[c];
+            state.counters[std::string(causes[c]) + "_mean_us"] = overrun[c] / measured.size() * 1e6;
+        }
         state.counters["wall_mean_us"] = mean * 1e6;
         state.counters["wall_sd_us"] = spread * 1e6;
         state.counters["wall_min_us"] = lo * 1e6;

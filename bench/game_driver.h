@@ -12,6 +12,7 @@
 #include "game/gameplay/flashlight.h"
 #include "game/gameplay/level_one.h"
 #include "game/objects/player.h"
+#include "game/objects/win_obj.h"
 #include "game/state_loop.h"
 
 #include <GL/glew.h>
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -94,12 +96,59 @@ inline GameObject* BusiestRoom()
     return most > 0 ? gGame.m_objects[best] : nullptr;
 }
 
-/// Camera and player to the centre of room (world units), as a door passage leaves them.
+/// Whether p (world units) lies at least a hurdle step away from every shown object of room.
+inline bool ClearOfRoomObjects(const GameObject* room, QXVec2 p)
+{
+    for (std::size_t i = gGame.m_slotCount; i < gGame.m_objects.size(); ++i)
+    {
+        const GameObject* o = gGame.m_objects[i];
+        if (o->IsHidden() || o->m_room >= gGame.m_objects.size() || gGame.m_objects[o->m_room] != room)
+            continue;
+        const QXVec2 q = o->m_transform->m_position;
+        if (std::hypot(q.x - p.x, q.y - p.y) < kHurdleStepY)
+            return false;
+    }
+    return true;
+}
+
+/// Camera to the centre of room (world units), as a door passage leaves it, and the player to the centre
+/// too, unless the stairs stand within reach of it: a player there would have reached them and finish
+/// the level within a few seconds, frames of the win screen and the fade-out instead of play. Then the
+/// player stands on the nearest hurdle spot of the room out of the stairs' reach and clear of the
+/// room's objects.
 inline void GoToRoom(const GameObject* room)
 {
     const QXVec2 c = room->m_transform->m_position;
     QXGfxSetCamPosition(c.x, c.y);
-    gGame.GetPlayer()->m_transform->m_position = c;
+    const QXVec2 s = gGame.GetStairs()->m_transform->m_position;
+    const auto reaches = [&s](QXVec2 p)
+    { return std::fabs(p.x - s.x) <= kStairsReach && std::fabs(p.y - s.y) <= kStairsReach; };
+    QXVec2 place = c;
+    if (reaches(c))
+    {
+        float nearest = std::numeric_limits<float>::max();
+        for (int y = -4; y <= 4; ++y)
+        {
+            for (int x = -4; x <= 4; ++x)
+            {
+                const QXVec2 p{c.x + static_cast<float>(x) * kHurdleStepX,
+                               c.y + static_cast<float>(y) * kHurdleStepY};
+                const float d = std::hypot(p.x - c.x, p.y - c.y);
+                if (d < nearest && !reaches(p) && ClearOfRoomObjects(room, p))
+                {
+                    nearest = d;
+                    place = p;
+                }
+            }
+        }
+    }
+    gGame.GetPlayer()->m_transform->m_position = place;
+}
+
+/// Whether the level is in play as a player sees it: shown (no fade), stairs not reached, light on.
+inline bool InLitPlay()
+{
+    return gFadeMode == Shown && !gGame.GetStairs()->m_reached && gGame.GetFlashlight()->on_;
 }
 
 /// Wall-clock seconds of one frame and of its parts, which add up to it: frame start, input and

@@ -343,6 +343,15 @@ void BM_BusiestRoomFrame(benchmark::State& state)
         state.SetIterationTime(t.frame);
         frames.Add(t);
     }
+    // A level that has been left (the stairs reached, faded out) still runs frames that draw nothing.
+    if (!bench::InLitPlay())
+    {
+        state.SkipWithError("the frames timed were not of the level in lit play");
+        bench::LeaveLevel();
+        if (fullScreen)
+            QXToggleFullScreen(false);
+        return;
+    }
     ReportFractions(state, frames.frame, "frame");
     state.counters["hurdles_in_room"] = ShownInRoom(room);
     frames.ReportMedians(state, "");

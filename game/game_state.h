@@ -1,4 +1,4 @@
-// Game-wide state shared by every Part of the game: the numbered game states the loop runs, the running
+// Game-wide state shared by every part of the game: the numbered game states the loop runs, the running
 // state object, the screen-fade mode and the one volume. Any code may read these and may write
 // gNextState (to request a transition, acted on after the whole frame), gFadeMode and gVolume; the other
 // globals are written only by the state loop. No dependencies.

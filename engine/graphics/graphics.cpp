@@ -2,6 +2,7 @@
 
 #include "engine/graphics/camera.h"
 #include "engine/graphics/shader.h"
+#include "engine/graphics/texture.h"
 #include "engine/system/gl_context.h"
 #include "engine/system/system.h"
 #include "engine/system/test_hooks.h"
@@ -22,6 +23,7 @@ static int sWindowHeight = 0;
 static void* sContext = nullptr;
 static unsigned int sRenderMode = 0;
 static bool sClearPending = false;
+static bool sDarkening = false;
 
 // "int QXGfxInit(int, int)" -> "QXGfxInit", "void Shader::Destroy()" -> "Shader::Destroy".
 static std::string QualifiedName(const char* signature)
@@ -276,14 +278,20 @@ void QXGfxSetBackgroundColor(float red, float green, float blue)
     glClearColor(red, green, blue, 1.0f);
 }
 
-void QXGfxSetRenderMode(unsigned int mode)
+// Puts the program of the mode in use, as a switch to it does, also when the mode is current already.
+static void UseProgramOf(unsigned int mode)
 {
-    if (mode > 2 || mode == sRenderMode)
-        return;
     glUseProgram(QXGfxShaderProgram(mode));
     sRenderMode = mode;
     if (mode != 0)
         SetProjectionAndViewMatrices();
+}
+
+void QXGfxSetRenderMode(unsigned int mode)
+{
+    if (mode > 2 || mode == sRenderMode)
+        return;
+    UseProgramOf(mode);
 }
 
 unsigned int QXGfxGetRenderMode()
@@ -334,6 +342,13 @@ void QXGfxSetUniform2f(const char* name, float x, float y)
         glUniform2f(location, x, y);
 }
 
+void QXGfxSetUniform3f(const char* name, float x, float y, float z)
+{
+    int location = Shader::GetUniformLocation(name);
+    if (location != -1)
+        glUniform3f(location, x, y, z);
+}
+
 void QXGfxSetUniform4f(const char* name, float x, float y, float z, float w)
 {
     int location = Shader::GetUniformLocation(name);
@@ -355,6 +370,47 @@ void QXGfxSetBlendColor(float red, float green, float blue, float alpha)
 void QXGfxSetTintColor(float red, float green, float blue, float alpha)
 {
     QXGfxSetUniform4f("uTintColor", red, green, blue, alpha);
+}
+
+bool QXGfxDarkenByMask(const QXGfxTexture* mask, float offsetU, float offsetV, const float uRow[3],
+                       const float vRow[3])
+{
+    if (!mask || !mask->pTexName || *mask->pTexName == 0 || !mask->black)
+        return false;
+    const unsigned int mode = sRenderMode;
+    sDarkening = true;
+    QXGfxShaderSelectDarkened(true);
+    // The darkened program takes the mask's uniforms while it is in use.
+    UseProgramOf(2);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, *mask->pTexName);
+    glActiveTexture(GL_TEXTURE0);
+    QXGfxSetUniform1i("uMask", 1);
+    QXGfxSetUniform2f("uMaskOffset", QXGfxTextureReduceOffset(offsetU), QXGfxTextureReduceOffset(offsetV));
+    QXGfxSetUniform3f("uMaskU", uRow[0], uRow[1], uRow[2]);
+    QXGfxSetUniform3f("uMaskV", vRow[0], vRow[1], vRow[2]);
+    if (mode != 2)
+        UseProgramOf(mode);
+    CHECK_GL_ERROR();
+    return true;
+}
+
+void QXGfxDarkenOff()
+{
+    if (!sDarkening)
+        return;
+    sDarkening = false;
+    QXGfxShaderSelectDarkened(false);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    if (sRenderMode == 2)
+        UseProgramOf(2);
+}
+
+bool QXGfxDarkenInForce()
+{
+    return sDarkening;
 }
 
 float QXGfxGetWinMinX()

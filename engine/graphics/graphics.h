@@ -6,8 +6,12 @@
 //
 // Render modes: 0 none (program 0, uniform writes and draws show nothing), 1 colour program, 2 texture
 // program. Uniforms are per program: every setter writes only into the program of the current mode, and
-// looks the location up by name on every call. Single-threaded, on the thread that holds the context.
+// looks the location up by name on every call. While a darkness mask is in force (QXGfxDarkenByMask),
+// mode 2 stands for the texture program's darkened form, a program with uniforms of its own.
+// Single-threaded, on the thread that holds the context.
 #pragma once
+
+struct QXGfxTexture;
 
 /// Source file named by the fatal blocks of this layer.
 #define QX_GFX_SOURCE_FILE "..\\..\\src\\QXGraphics"
@@ -89,6 +93,7 @@ void QXGfxSetTintColor(float red, float green, float blue, float alpha);
 void QXGfxSetUniform1i(const char* name, int value);
 void QXGfxSetUniform1f(const char* name, float value);
 void QXGfxSetUniform2f(const char* name, float x, float y);
+void QXGfxSetUniform3f(const char* name, float x, float y, float z);
 void QXGfxSetUniform4f(const char* name, float x, float y, float z, float w);
 
 /// Limits the following draws of both programs to a rectangle of world space (four GL clip planes on the
@@ -110,6 +115,23 @@ bool QXGfxClipInForce();
 /// side of one of the clip planes in force, so that a draw inside it could not show a pixel. False while
 /// no limit is in force.
 bool QXGfxClipExcludes(float x0, float y0, float x1, float y1);
+
+/// Darkens the following draws of the texture program (render mode 2), until QXGfxDarkenOff, as a black
+/// mask drawn over them afterwards with alpha blending would: each fragment's colour is multiplied by 1
+/// minus the mask's alpha at that world point, its alpha kept. As the blend is linear, over the black clear
+/// the picture is the one the mask's own pass would leave, up to rounding, without that pass. The mask is
+/// sampled on texture unit 1 at u = uRow[0] * x + uRow[1] * y + uRow[2], v = vRow[0] * x + vRow[1] * y +
+/// vRow[2] of the world point (x, y), plus the offsets, wrapped as QXGfxTextureSet's offsets are. The render
+/// mode stays as it was. Returns false and changes nothing when the mask cannot darken so: null, without an
+/// image, or with a texel that is not black (it would lighten too).
+bool QXGfxDarkenByMask(const QXGfxTexture* mask, float offsetU, float offsetV, const float uRow[3],
+                       const float vRow[3]);
+
+/// Ends the darkening of QXGfxDarkenByMask; nothing to do when none is in force.
+void QXGfxDarkenOff();
+
+/// Whether the darkening of QXGfxDarkenByMask is in force.
+bool QXGfxDarkenInForce();
 
 /// World-window bounds (world units), as in gQXWinMinX etc. of camera.h.
 float QXGfxGetWinMinX();

@@ -1,11 +1,13 @@
 #include "engine/graphics/mesh.h"
 
 #include "engine/graphics/graphics.h"
+#include "engine/graphics/shader.h"
 
 #include <GL/glew.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <new>
 #include <vector>
 
@@ -66,15 +68,19 @@ void UploadArray(GLuint buffer, const std::vector<float>& data)
 // Binds buffer (or client memory when buffer is 0) to the named attribute of the current program.
 // Returns the location to disable afterwards, or -1 when the program has no such attribute: enabling
 // location -1 would be a GL error.
-int EnableAttribute(const char* name, GLuint buffer, const float* client, int components)
+int EnableAttributeAt(int location, GLuint buffer, const float* client, int components)
 {
-    int location = Shader::GetAttribLocation(name);
     if (location < 0)
         return -1;
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     glEnableVertexAttribArray(static_cast<GLuint>(location));
     glVertexAttribPointer(static_cast<GLuint>(location), components, GL_FLOAT, GL_FALSE, 0, client);
     return location;
+}
+
+int EnableAttribute(const char* name, GLuint buffer, const float* client, int components)
+{
+    return EnableAttributeAt(Shader::GetAttribLocation(name), buffer, client, components);
 }
 
 void DisableAttribute(int location)
@@ -180,6 +186,61 @@ void QXGfxMeshDraw(QXGfxVertexList* mesh, unsigned int mode)
     }
     DisableAttribute(position);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+namespace
+{
+// Whether the texture program, as its uniforms stand, gives every fragment its texel unchanged: tint
+// white, transparency 1, no texture offset, no blend colour.
+bool TextureProgramCopies(GLuint program)
+{
+    const GLint tintAt = glGetUniformLocation(program, "uTintColor");
+    const GLint fadeAt = glGetUniformLocation(program, "uTransparencyValue");
+    const GLint offsetAt = glGetUniformLocation(program, "uTextureOffset");
+    const GLint blendAt = glGetUniformLocation(program, "uBlendColor");
+    if (tintAt < 0 || fadeAt < 0 || offsetAt < 0 || blendAt < 0)
+        return false;
+    GLfloat tint[4], fade = 0, offset[2], blend[4];
+    glGetUniformfv(program, tintAt, tint);
+    glGetUniformfv(program, fadeAt, &fade);
+    glGetUniformfv(program, offsetAt, offset);
+    glGetUniformfv(program, blendAt, blend);
+    return tint[0] == 1.0f && tint[1] == 1.0f && tint[2] == 1.0f && tint[3] == 1.0f && fade == 1.0f &&
+           offset[0] == 0.0f && offset[1] == 0.0f && blend[3] == 0.0f;
+}
+} // namespace
+
+void QXGfxMeshDrawCopy(QXGfxVertexList* mesh)
+{
+    const GLuint texture = QXGfxShaderProgram(2);
+    const GLuint copy = QXGfxCopyProgram();
+    // Under a darkness mask the texel alone would show the picture fully lit.
+    if (QXGfxGetRenderMode() != 2 || copy == 0 || QXGfxDarkenInForce() || !TextureProgramCopies(texture))
+    {
+        QXGfxMeshDraw(mesh, 3);
+        return;
+    }
+    QXGfxClearPending();
+    glUseProgram(copy);
+    // The texture program's camera, world position and texture unit, as of this draw.
+    for (const char* name : {"uPMatrix", "uVMatrix", "uWorldMatrix"})
+    {
+        GLfloat m[16];
+        glGetUniformfv(texture, glGetUniformLocation(texture, name), m);
+        glUniformMatrix4fv(glGetUniformLocation(copy, name), 1, GL_FALSE, m);
+    }
+    GLint unit = 0;
+    glGetUniformiv(texture, glGetUniformLocation(texture, "uTexture"), &unit);
+    glUniform1i(glGetUniformLocation(copy, "uTexture"), unit);
+    int position =
+        EnableAttributeAt(glGetAttribLocation(copy, "aPosition"), mesh->pBufferNames[0], nullptr, 3);
+    int texCoord =
+        EnableAttributeAt(glGetAttribLocation(copy, "aTextureCoordinate"), mesh->pBufferNames[2], nullptr, 2);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(mesh->vertexCount));
+    DisableAttribute(texCoord);
+    DisableAttribute(position);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glUseProgram(texture);
 }
 
 void QXGfxMeshFree(QXGfxVertexList* mesh)

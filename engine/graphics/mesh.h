@@ -38,6 +38,13 @@ QXGfxVertexList* QXGfxMeshEnd();
 /// "Mesh Draw Mode %u is invalid!" and draws nothing. Sets no uniform.
 void QXGfxMeshDraw(QXGfxVertexList* mesh, unsigned int mode);
 
+/// Draws the mesh's triangles as QXGfxMeshDraw does in render mode 2, through the copy program (each
+/// fragment its texel, nothing else computed) when the texture program's uniforms would leave the texel
+/// unchanged (tint white, transparency 1, no offset, no blend colour): the same pixels for less work, for
+/// meshes whose texture coordinates lie within 0..1. Otherwise (also while a darkness mask is in force), and
+/// outside mode 2, QXGfxMeshDraw.
+void QXGfxMeshDrawCopy(QXGfxVertexList* mesh);
+
 /// Deletes the mesh's GL buffers and frees the record; null is ignored.
 void QXGfxMeshFree(QXGfxVertexList* mesh);
 

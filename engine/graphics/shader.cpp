@@ -4,6 +4,8 @@
 
 #include <GL/glew.h>
 
+#include <initializer_list>
+
 // Statements are separated by runs of tabs, which GLSL reads as plain whitespace. Both vertex programs
 // also give their world position as gl_ClipVertex, for the clip planes of QXGfxClipToBox; without
 // planes enabled it changes nothing.
@@ -35,53 +37,110 @@ static const char kColorFragment[] = "uniform vec4 uBlendColor;\t\t\t"
                                      "gl_FragColor.w = vColor.w * uTransparencyValue * uTintColor.w;\t\t\t"
                                      "}";
 
-static const char kTextureVertex[] = "uniform mat4 uPMatrix;\t\t\t"
-                                     "uniform mat4 uVMatrix;\t\t\t"
-                                     "uniform mat4 uWorldMatrix;\t\t\t"
-                                     "attribute vec4 aPosition;\t\t\t"
-                                     "attribute vec2 aTextureCoordinate;\t\t\t"
-                                     "varying vec2 vTextureCoordinate;\t\t\t"
-                                     "void main()\t\t\t"
-                                     "{\t\t\t\t"
-                                     "vTextureCoordinate = aTextureCoordinate;\t\t\t\t"
-                                     "gl_Position = uPMatrix * uVMatrix * uWorldMatrix * aPosition;\t\t\t\t"
-                                   "gl_ClipVertex = uWorldMatrix * aPosition;\t\t\t"
-                                     "}";
+// The texture program's parts, shared with its darkened form below.
+#define QX_TEXTURE_VERTEX_DECLARATIONS                                                                       \
+    "uniform mat4 uPMatrix;\t\t\t"                                                                           \
+    "uniform mat4 uVMatrix;\t\t\t"                                                                           \
+    "uniform mat4 uWorldMatrix;\t\t\t"                                                                       \
+    "attribute vec4 aPosition;\t\t\t"                                                                        \
+    "attribute vec2 aTextureCoordinate;\t\t\t"                                                               \
+    "varying vec2 vTextureCoordinate;\t\t\t"
+#define QX_TEXTURE_VERTEX_BODY                                                                               \
+    "vTextureCoordinate = aTextureCoordinate;\t\t\t\t"                                                       \
+    "gl_Position = uPMatrix * uVMatrix * uWorldMatrix * aPosition;\t\t\t\t"                                  \
+    "gl_ClipVertex = uWorldMatrix * aPosition;\t\t\t"
+#define QX_TEXTURE_FRAGMENT_DECLARATIONS                                                                     \
+    "uniform sampler2D uTexture;\t\t\t"                                                                      \
+    "uniform vec4 uBlendColor;\t\t\t"                                                                        \
+    "uniform vec2 uTextureOffset;\t\t\t"                                                                     \
+    "uniform float uTransparencyValue;\t\t\t"                                                                \
+    "uniform vec4 uTintColor;\t\t\t"                                                                         \
+    "varying vec2 vTextureCoordinate;\t\t\t"
+#define QX_TEXTURE_FRAGMENT_BODY                                                                             \
+    "vec2 offsetTexCoord = vTextureCoordinate;\t\t\t\t"                                                      \
+    "offsetTexCoord.x += uTextureOffset.x;\t\t\t\t"                                                          \
+    "offsetTexCoord.y += uTextureOffset.y;\t\t\t\t"                                                          \
+    "if(offsetTexCoord.x > 1.0)\t\t\t\t\t"                                                                   \
+    "offsetTexCoord.x -= 1.0;\t\t\t\t"                                                                       \
+    "if(offsetTexCoord.y > 1.0)\t\t\t\t\t"                                                                   \
+    "offsetTexCoord.y -= 1.0;\t\t\t\t"                                                                       \
+    "gl_FragColor = texture2D(uTexture, offsetTexCoord);\t\t\t\t"                                            \
+    "gl_FragColor.x = (gl_FragColor.x * (1.0 - uBlendColor.w) + "                                            \
+    "uBlendColor.x * uBlendColor.w) * uTintColor.x;\t\t\t\t"                                                 \
+    "gl_FragColor.y = (gl_FragColor.y * (1.0 - uBlendColor.w) + "                                            \
+    "uBlendColor.y * uBlendColor.w) * uTintColor.y;\t\t\t\t"                                                 \
+    "gl_FragColor.z = (gl_FragColor.z * (1.0 - uBlendColor.w) + "                                            \
+    "uBlendColor.z * uBlendColor.w) * uTintColor.z;\t\t\t\t"                                                 \
+    "gl_FragColor.w *= (uTransparencyValue * uTintColor.w);\t\t\t"
 
-static const char kTextureFragment[] = "uniform sampler2D uTexture;\t\t\t"
-                                       "uniform vec4 uBlendColor;\t\t\t"
-                                       "uniform vec2 uTextureOffset;\t\t\t"
-                                       "uniform float uTransparencyValue;\t\t\t"
-                                       "uniform vec4 uTintColor;\t\t\t"
-                                       "varying vec2 vTextureCoordinate;\t\t\t"
-                                       "void main()\t\t\t"
-                                       "{\t\t\t\t"
-                                       "vec2 offsetTexCoord = vTextureCoordinate;\t\t\t\t"
-                                       "offsetTexCoord.x += uTextureOffset.x;\t\t\t\t"
-                                       "offsetTexCoord.y += uTextureOffset.y;\t\t\t\t"
-                                       "if(offsetTexCoord.x > 1.0)\t\t\t\t\t"
-                                       "offsetTexCoord.x -= 1.0;\t\t\t\t"
-                                       "if(offsetTexCoord.y > 1.0)\t\t\t\t\t"
-                                       "offsetTexCoord.y -= 1.0;\t\t\t\t"
-                                       "gl_FragColor = texture2D(uTexture, offsetTexCoord);\t\t\t\t"
-                                       "gl_FragColor.x = (gl_FragColor.x * (1.0 - uBlendColor.w) + "
-                                       "uBlendColor.x * uBlendColor.w) * uTintColor.x;\t\t\t\t"
-                                       "gl_FragColor.y = (gl_FragColor.y * (1.0 - uBlendColor.w) + "
-                                       "uBlendColor.y * uBlendColor.w) * uTintColor.y;\t\t\t\t"
-                                       "gl_FragColor.z = (gl_FragColor.z * (1.0 - uBlendColor.w) + "
-                                       "uBlendColor.z * uBlendColor.w) * uTintColor.z;\t\t\t\t"
-                                       "gl_FragColor.w *= (uTransparencyValue * uTintColor.w);\t\t\t"
-                                       "}";
+static const char kTextureVertex[] = QX_TEXTURE_VERTEX_DECLARATIONS "void main()\t\t\t"
+                                                                    "{\t\t\t\t" QX_TEXTURE_VERTEX_BODY "}";
+
+static const char kTextureFragment[] =
+    QX_TEXTURE_FRAGMENT_DECLARATIONS "void main()\t\t\t"
+                                     "{\t\t\t\t" QX_TEXTURE_FRAGMENT_BODY "}";
+
+// The texture program darkened by a black mask over the world (QXGfxDarkenByMask): the mask's texture
+// coordinate is an affine function of the world position (uMaskU, uMaskV), offset and wrapped as the
+// texture program offsets its own; the colour keeps 1 - the mask's alpha there, the alpha is untouched.
+static const char kDarkenedVertex[] = QX_TEXTURE_VERTEX_DECLARATIONS
+    "uniform vec3 uMaskU;\t\t\t"
+    "uniform vec3 uMaskV;\t\t\t"
+    "varying vec2 vMaskCoordinate;\t\t\t"
+    "void main()\t\t\t"
+    "{\t\t\t\t" QX_TEXTURE_VERTEX_BODY "vec3 world = vec3((uWorldMatrix * aPosition).xy, 1.0);\t\t\t\t"
+    "vMaskCoordinate = vec2(dot(uMaskU, world), dot(uMaskV, world));\t\t\t"
+    "}";
+
+static const char kDarkenedFragment[] = QX_TEXTURE_FRAGMENT_DECLARATIONS
+    "uniform sampler2D uMask;\t\t\t"
+    "uniform vec2 uMaskOffset;\t\t\t"
+    "varying vec2 vMaskCoordinate;\t\t\t"
+    "void main()\t\t\t"
+    "{\t\t\t\t" QX_TEXTURE_FRAGMENT_BODY "vec2 maskCoord = vMaskCoordinate;\t\t\t\t"
+    "maskCoord.x += uMaskOffset.x;\t\t\t\t"
+    "maskCoord.y += uMaskOffset.y;\t\t\t\t"
+    "if(maskCoord.x > 1.0)\t\t\t\t\t"
+    "maskCoord.x -= 1.0;\t\t\t\t"
+    "if(maskCoord.y > 1.0)\t\t\t\t\t"
+    "maskCoord.y -= 1.0;\t\t\t\t"
+    "gl_FragColor.xyz *= 1.0 - texture2D(uMask, maskCoord).w;\t\t\t"
+    "}";
+
+// The copy program: the texture program's vertex stage and only its texel fetch. With no tint, fade, offset
+// or blend colour the texture program gives exactly this texel, through several more operations a pixel.
+static const char kCopyFragment[] = "uniform sampler2D uTexture;\t\t\t"
+                                    "varying vec2 vTextureCoordinate;\t\t\t"
+                                    "void main()\t\t\t"
+                                    "{\t\t\t\t"
+                                    "gl_FragColor = texture2D(uTexture, vTextureCoordinate);\t\t\t"
+                                    "}";
 
 const char* const gQXGfxVertexSources[3] = {"", kColorVertex, kTextureVertex};
 const char* const gQXGfxFragmentSources[3] = {"", kColorFragment, kTextureFragment};
 
-// Slot 0 stays 0 (no program). The names are kept after Shader::Destroy.
-static GLuint sPrograms[3] = {0, 0, 0};
+// Slot 0 stays 0 (no program); slot 3 is the darkened texture program. The names are kept after
+// Shader::Destroy.
+constexpr unsigned int kDarkenedSlot = 3;
+static GLuint sPrograms[4] = {0, 0, 0, 0};
+static bool sDarkenedSelected = false;
+static GLuint sCopyProgram = 0;
 
 unsigned int QXGfxShaderProgram(unsigned int mode)
 {
+    if (mode == 2 && sDarkenedSelected)
+        return sPrograms[kDarkenedSlot];
     return mode < 3 ? sPrograms[mode] : 0;
+}
+
+void QXGfxShaderSelectDarkened(bool darkened)
+{
+    sDarkenedSelected = darkened;
+}
+
+unsigned int QXGfxCopyProgram()
+{
+    return sCopyProgram;
 }
 
 // A shader that fails to compile is left out of the program, so its link fails and it draws nothing.
@@ -96,14 +155,41 @@ static void AttachCompiled(GLuint program, GLenum type, const char* source)
         glAttachShader(program, shader);
 }
 
+// Links a program from two sources; a shader that fails to compile leaves the link failing.
+static GLuint BuildProgram(const char* vertex, const char* fragment)
+{
+    GLuint program = glCreateProgram();
+    AttachCompiled(program, GL_VERTEX_SHADER, vertex);
+    AttachCompiled(program, GL_FRAGMENT_SHADER, fragment);
+    glLinkProgram(program);
+    return program;
+}
+
+// Deletes a program and the shaders attached to it.
+static void DeleteWithShaders(GLuint program)
+{
+    GLuint shaders[3] = {0, 0, 0};
+    GLsizei count = 0;
+    glGetAttachedShaders(program, 3, &count, shaders);
+    for (GLsizei i = 0; i < count; ++i)
+        glDeleteShader(shaders[i]);
+    glDeleteProgram(program);
+}
+
 void Shader::Create()
 {
     for (unsigned int slot = 1; slot < 3; ++slot)
+        sPrograms[slot] = BuildProgram(gQXGfxVertexSources[slot], gQXGfxFragmentSources[slot]);
+    sPrograms[kDarkenedSlot] = BuildProgram(kDarkenedVertex, kDarkenedFragment);
+    // The copy program is only ever a shortcut: one that does not link is left out and the texture
+    // program draws instead.
+    sCopyProgram = BuildProgram(kTextureVertex, kCopyFragment);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(sCopyProgram, GL_LINK_STATUS, &linked);
+    if (!linked)
     {
-        sPrograms[slot] = glCreateProgram();
-        AttachCompiled(sPrograms[slot], GL_VERTEX_SHADER, gQXGfxVertexSources[slot]);
-        AttachCompiled(sPrograms[slot], GL_FRAGMENT_SHADER, gQXGfxFragmentSources[slot]);
-        glLinkProgram(sPrograms[slot]);
+        DeleteWithShaders(sCopyProgram);
+        sCopyProgram = 0;
     }
 }
 
@@ -111,16 +197,11 @@ void Shader::Destroy()
 {
     // Program 0 goes in use first, so the deleted programs are not kept alive by being current.
     QXGfxSetRenderMode(0);
-    for (GLuint program : sPrograms)
+    for (GLuint program : {sPrograms[1], sPrograms[2], sPrograms[kDarkenedSlot], sCopyProgram})
     {
         if (program == 0)
             continue;
-        GLuint shaders[3] = {0, 0, 0};
-        GLsizei count = 0;
-        glGetAttachedShaders(program, 3, &count, shaders);
-        for (GLsizei i = 0; i < count; ++i)
-            glDeleteShader(shaders[i]);
-        glDeleteProgram(program);
+        DeleteWithShaders(program);
         CHECK_GL_ERROR();
     }
 }

@@ -93,14 +93,26 @@ bool Shows(const unsigned char* px)
     return (px[0] | px[1] | px[2] | (px[3] ^ 0xFFu)) != 0;
 }
 
-// Whether every one of count pixels of R, G, B, A bytes from px has alpha 255.
-bool AllOpaque(const unsigned char* px, std::size_t count)
+// What count pixels of R, G, B, A bytes from px have in common: whether every one has alpha 255, and
+// whether every one has R, G and B 0. One pass for both, as the pictures are large.
+struct PixelsAll
 {
-    unsigned char alphas = 0xFFu;
-    for (std::size_t i = 0; i < count; ++i)
-        alphas &= px[i * 4 + 3];
-    return alphas == 0xFFu;
-}
+    bool opaque = true;
+    bool black = true;
+
+    void Add(const unsigned char* px, std::size_t count)
+    {
+        unsigned char alphas = 0xFFu;
+        unsigned char colours = 0;
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            alphas &= px[i * 4 + 3];
+            colours |= px[i * 4] | px[i * 4 + 1] | px[i * 4 + 2];
+        }
+        opaque = opaque && alphas == 0xFFu;
+        black = black && colours == 0;
+    }
+};
 
 // Whether any of count pixels from px shows: a branch-free pass over pairs of pixels (most rows of a
 // darkness mask are black all the way, so this is the common case and the compiler vectorises it).
@@ -307,7 +319,7 @@ class TextureBands final : public QXPngBandSink
     void Rows(int firstRow, int rowCount, const unsigned char* rgba) override
     {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, width_, rowCount, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-        opaque_ = opaque_ && AllOpaque(rgba, static_cast<std::size_t>(width_) * rowCount);
+        all_.Add(rgba, static_cast<std::size_t>(width_) * rowCount);
         if (boxes_)
             boxes_->Rows(firstRow, rowCount, rgba);
     }
@@ -316,7 +328,7 @@ class TextureBands final : public QXPngBandSink
     int height_ = 0;
     bool tooLarge_ = false;
     bool overBudget_ = false;
-    bool opaque_ = true;
+    PixelsAll all_;
 
   private:
     QXGfxTexture* texture_;
@@ -352,7 +364,8 @@ QXGfxTexture* LoadFile(const char* path, ShownBoxFinder* boxes)
     {
         if (boxes)
             boxes->Finish();
-        texture->opaque = bands.opaque_;
+        texture->opaque = bands.all_.opaque;
+        texture->black = bands.all_.black;
         return texture;
     }
     // A picture that fails part way keeps no half-filled texture: the record ends without an image.
@@ -406,7 +419,11 @@ QXGfxTexture* QXGfxTextureLoadFromMemory(const unsigned char* pixels, int width,
     {
         Upload(texture, pixels, width, height, GL_RGBA);
         glBindTexture(GL_TEXTURE_2D, 0);
-        texture->opaque = pixels && AllOpaque(pixels, static_cast<std::size_t>(width) * height);
+        PixelsAll all;
+        if (pixels)
+            all.Add(pixels, static_cast<std::size_t>(width) * height);
+        texture->opaque = pixels && all.opaque;
+        texture->black = pixels && all.black;
     }
     return texture;
 }
@@ -425,6 +442,11 @@ void QXGfxTextureSet(QXGfxTexture* texture, float offsetU, float offsetV)
 
     QXGfxSetUniform2f("uTextureOffset", ReduceOffset(offsetU), ReduceOffset(offsetV));
     CHECK_GL_ERROR();
+}
+
+float QXGfxTextureReduceOffset(float offset)
+{
+    return ReduceOffset(offset);
 }
 
 void QXGfxTextureUnload(QXGfxTexture* texture)

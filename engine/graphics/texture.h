@@ -36,6 +36,9 @@ struct QXGfxTexture
     /// True once a whole image is in the texture and every texel of it has alpha 255: drawn at full
     /// opacity it hides what lies under it, so blending can be left out.
     bool opaque = false;
+    /// True once a whole image is in the texture and every texel of it has R, G and B 0: drawn over a
+    /// picture it can only darken it, by its alpha (see QXGfxDarkenByMask).
+    bool black = false;
 };
 
 /// Loads a PNG file; path as the game writes it ("Data\\Sprites\\x.png", backslashes allowed). Returns a
@@ -75,6 +78,9 @@ QXGfxTexture* QXGfxTextureLoadFromMemory(const unsigned char* pixels, int width,
 /// program; offsets in texture-coordinate units, each brought to 1.0 or below by whole steps (2.25 ->
 /// 0.25, 1.0 stays, negatives stay). A null texture only unbinds (the offset is left as it was).
 void QXGfxTextureSet(QXGfxTexture* texture, float offsetU, float offsetV);
+
+/// The offset QXGfxTextureSet gives the program for one of its offset arguments.
+float QXGfxTextureReduceOffset(float offset);
 
 /// Releases the GL texture, the name holder and the record; null is ignored.
 void QXGfxTextureUnload(QXGfxTexture* texture);

@@ -48,6 +48,7 @@ double sSecondsPerTick = 0.0;
 std::uint64_t sCounterFrequency = 0;
 std::uint64_t sFrameStart = 0;
 std::uint64_t sFrameEnd = 0;
+QXFrameRateWait sLastWait;
 
 // Steps 1 to 3 of Init, shared with Reset.
 void ResetFromMaxFrameRate()
@@ -79,15 +80,12 @@ void WaitForFrameEnd()
 {
     double requested = 0.0;
     std::uint64_t sleptAt = 0;
-    do
+    sFrameEnd = sCounter();
+    sFrameTime = TicksToSeconds(sFrameEnd - sFrameStart);
+    sLastWait = QXFrameRateWait{};
+    sLastWait.work = sFrameTime;
+    while (sFrameTime < sMinFrameTime)
     {
-        sFrameEnd = sCounter();
-        if (requested > 0.0)
-        {
-            FollowWake(TicksToSeconds(sFrameEnd - sleptAt) - requested);
-            requested = 0.0;
-        }
-        sFrameTime = TicksToSeconds(sFrameEnd - sFrameStart);
         double left = sMinFrameTime - sFrameTime;
         if (left > sSpinStretch)
         {
@@ -95,7 +93,17 @@ void WaitForFrameEnd()
             sleptAt = sFrameEnd;
             sSleep(requested);
         }
-    } while (sFrameTime < sMinFrameTime);
+        sFrameEnd = sCounter();
+        sFrameTime = TicksToSeconds(sFrameEnd - sFrameStart);
+        if (requested > 0.0)
+        {
+            sLastWait.slept = true;
+            sLastWait.wokeAt = sFrameTime;
+            sLastWait.lateness = TicksToSeconds(sFrameEnd - sleptAt) - requested;
+            FollowWake(sLastWait.lateness);
+            requested = 0.0;
+        }
+    }
 }
 } // namespace
 
@@ -124,6 +132,7 @@ void QXFrameRateControllerEnd()
     if (sFixedFrameTime)
     {
         sFrameTime = sMinFrameTime;
+        sLastWait = QXFrameRateWait{};
     }
     else
     {
@@ -160,6 +169,11 @@ void QXFrameRateControllerSetCounter(QXFrameRateCounterFn counter, QXFrameRateCo
 void QXFrameRateControllerSetSleep(QXFrameRateSleepFn sleep)
 {
     sSleep = sleep ? sleep : ThreadSleep;
+}
+
+QXFrameRateWait QXFrameRateControllerGetLastWait()
+{
+    return sLastWait;
 }
 
 double QXFrameRateControllerGetSpinStretch()

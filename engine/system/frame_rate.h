@@ -43,6 +43,18 @@ void QXFrameRateControllerSetCounter(QXFrameRateCounterFn counter, QXFrameRateCo
 /// Replaces the sleep (null: back to the C++ library's). For tests whose clock the sleep must advance.
 void QXFrameRateControllerSetSleep(QXFrameRateSleepFn sleep);
 
+/// How the last End's wait went, seconds from the frame's start: where a long frame's time went.
+struct QXFrameRateWait
+{
+    double work = 0.0;     // the frame's own work: the first counter read of End
+    bool slept = false;    // whether the wait slept at all
+    double wokeAt = 0.0;   // when its last sleep returned
+    double lateness = 0.0; // how much later than asked that sleep returned
+};
+
+/// The last End's wait (all zero after a fixed-frame-time End or before the first End).
+QXFrameRateWait QXFrameRateControllerGetLastWait();
+
 /// Seconds before the frame's end at which the wait stops sleeping and starts spinning.
 double QXFrameRateControllerGetSpinStretch();
 

@@ -209,6 +209,34 @@ void Flashlight::DrawMask(float x, float y)
     QXGfxMeshDraw(pMesh_, 3);
 }
 
+bool Flashlight::DarkenUnder() const
+{
+    const QXMtx33& m = m_transform->m_matrix;
+    const float det = m.m[0][0] * m.m[1][1] - m.m[0][1] * m.m[1][0];
+    if (!std::isfinite(det) || std::fabs(det) < 1e-6f)
+        return false;
+    // The quad's corner from a world point: the matrix's inverse applied to the point less the translation.
+    const float i00 = m.m[1][1] / det, i01 = -m.m[0][1] / det;
+    const float i10 = -m.m[1][0] / det, i11 = m.m[0][0] / det;
+    const float tx = m.m[0][2], ty = m.m[1][2];
+    const float winX[2] = {gQXWinMinX, gQXWinMaxX};
+    const float winY[2] = {gQXWinMinY, gQXWinMaxY};
+    for (float wx : winX)
+        for (float wy : winY)
+        {
+            const float lx = i00 * (wx - tx) + i01 * (wy - ty);
+            const float ly = i10 * (wx - tx) + i11 * (wy - ty);
+            if (!(std::fabs(lx) <= kMaskHalf && std::fabs(ly) <= kMaskHalf))
+                return false;
+        }
+    // As the quad's vertices give them: u from 0 to one frame over x -1250 to 1250, v from 1 to 0 over y.
+    const float ku = kMaskFrameU / (2.0f * kMaskHalf);
+    const float kv = 1.0f / (2.0f * kMaskHalf);
+    const float uRow[3] = {i00 * ku, i01 * ku, (kMaskHalf - i00 * tx - i01 * ty) * ku};
+    const float vRow[3] = {-i10 * kv, -i11 * kv, (kMaskHalf + i10 * tx + i11 * ty) * kv};
+    return QXGfxDarkenByMask(pCurrentTex_, frame_, 0.0f, uRow, vRow);
+}
+
 void Flashlight::ClipToShown(float margin) const
 {
     if (!pCurrentTex_ || (pCurrentTex_ != pTex_ && pCurrentTex_ != pTex2_))

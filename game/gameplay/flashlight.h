@@ -66,6 +66,12 @@ class Flashlight : public GameObject
     bool LightTest(const GameObject* player, GameObject* target, std::int32_t* pending, std::uint32_t count);
     /// Draws the mask (texture program, blending) at world (x, y), turned by the matrix of the last aim.
     void DrawMask(float x, float y);
+    /// Darkens the pictures drawn from now on (until QXGfxDarkenOff) as DrawMask, drawn over them now,
+    /// would: the current mask picture and frame where the last aim's matrix lays the quad. Returns false,
+    /// darkening nothing, when that cannot stand in for the mask's own pass: a matrix that cannot be
+    /// inverted, a quad that leaves part of the view uncovered, or a picture QXGfxDarkenByMask refuses;
+    /// DrawMask is needed then.
+    bool DarkenUnder() const;
     /// Limits the following draws (until QXGfxClipOff) to what the mask drawn now leaves visible: the
     /// shown box of its frame, found when the mask pictures were loaded, turned by the last aim. Outside
     /// it the mask is opaque black, so the clear colour black left there is what the mask would leave.

@@ -3,7 +3,10 @@
 // screens on top; while the level fades out, the objects and the mask alone. Every picture but the mask
 // goes through Sprite::Draw; only this order layers them. In a frame that ends under the mask, everything
 // up to and with the mask is clipped to the part of the view the mask leaves visible; outside it the clear
-// colour black stands where the mask would be black.
+// colour black stands where the mask would be black. Such a frame darkens each picture under the mask as
+// it is drawn and leaves the mask's own pass out (over the black clear the blend is linear, so the picture
+// is the same up to rounding); the frame on which the fade-in ends draws the mask over the pictures
+// instead, as those before the switch were drawn without it, and so does any mask that cannot darken so.
 #include "game/gameplay/level_one.h"
 
 #include "game/game_state.h"
@@ -22,6 +25,20 @@ namespace
 {
 // The fade's step for every object drawn while it runs (not per frame).
 const float kFadeStep = 0.01f;
+
+// The darkness over what has been drawn: already in it when the pictures were darkened as drawn (which
+// ends here), else the mask's own pass, clipped when the pictures under it were.
+void DrawDarkness(Flashlight* flashlight, bool clipped, bool darkenedUnder, QXVec2 player)
+{
+    if (darkenedUnder)
+    {
+        QXGfxDarkenOff();
+        return;
+    }
+    if (clipped)
+        flashlight->ClipToShown(Flashlight::kClipMask);
+    flashlight->DrawMask(player.x, player.y);
+}
 } // namespace
 
 void LevelOne::Draw()
@@ -34,6 +51,7 @@ void LevelOne::Draw()
     Flashlight* flashlight = GetFlashlight();
     if (drawsMask)
         flashlight->ClipToShown(Flashlight::kClipUnderMask);
+    const bool darkensUnder = drawsMask && flashlight->DarkenUnder();
 
     // Objects outside the world window are drawn too; they simply fall outside the view.
     for (std::size_t i = m_slotCount; i < m_objects.size(); ++i)
@@ -75,8 +93,7 @@ void LevelOne::Draw()
         if (m_fadeAlpha <= 0.0f)
             LevelAdvance();
         // The room fades out under its darkness, as it was played, never fully lit.
-        flashlight->ClipToShown(Flashlight::kClipMask);
-        flashlight->DrawMask(p.x, p.y);
+        DrawDarkness(flashlight, drawsMask, darkensUnder, p);
         QXGfxClipOff();
         return;
     }
@@ -91,9 +108,7 @@ void LevelOne::Draw()
     stairs->m_sprite->Draw(s.x, s.y, 1.0f);
     player->m_sprite->Draw(p.x, p.y, 1.0f);
 
-    if (drawsMask)
-        flashlight->ClipToShown(Flashlight::kClipMask);
-    flashlight->DrawMask(p.x, p.y);
+    DrawDarkness(flashlight, drawsMask, darkensUnder, p);
     // The heads-up display, the minimap and the screens lie over the mask, unclipped.
     QXGfxClipOff();
     DrawHud(player);

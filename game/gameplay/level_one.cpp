@@ -42,8 +42,6 @@ bool HoldsRoomShut(const GameObject* o)
     return o->m_type == "Switch" && !static_cast<const Item*>(o)->m_on;
 }
 
-// How close (world units, on each axis) the player must stand to the stairs.
-const float kStairsReach = 50.0f;
 // Frames of the win sequence on the stairs.
 const std::int32_t kStairsCountdown = 200;
 

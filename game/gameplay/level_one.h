@@ -32,6 +32,9 @@ class Minimap;
 class Player;
 class WinObj;
 
+/// How close (world units, on each axis) the player must stand to the stairs for them to count as reached.
+constexpr float kStairsReach = 50.0f;
+
 class LevelOne : public Level
 {
   public:

@@ -91,11 +91,15 @@ void Sprite::DrawMesh(QXGfxVertexList* mesh, float x, float y, float transparenc
         glBindTexture(GL_TEXTURE_2D, 0);
     glUniform1f(Shader::GetUniformLocation("uTransparencyValue"), transparency);
     // Drawn at full opacity an opaque picture hides what is under it: blending would only return its
-    // own colours.
-    const bool unblend = ShowsOpaque(transparency) && glIsEnabled(GL_BLEND);
+    // own colours, and untinted it is a plain copy of its texels.
+    const bool opaque = ShowsOpaque(transparency);
+    const bool unblend = opaque && glIsEnabled(GL_BLEND);
     if (unblend)
         glDisable(GL_BLEND);
-    QXGfxMeshDraw(mesh, kTriangles);
+    if (opaque)
+        QXGfxMeshDrawCopy(mesh);
+    else
+        QXGfxMeshDraw(mesh, kTriangles);
     if (unblend)
         glEnable(GL_BLEND);
 }

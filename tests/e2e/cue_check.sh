@@ -90,7 +90,7 @@ power() { awk -v l="$1" -v r="$2" 'BEGIN { printf "%.6f", sqrt(l * l + r * r) }'
 ep=$(power "$el" "$er") lp=$(power "$ll" "$lr")
 awk -v a="$ep" -v b="$lp" 'BEGIN { exit !(b > 1.2 * a) }' || qx_fail "the breath does not grow as it nears: $ep, then $lp"
 
-# Each event's sound is found against a sound of the Parts played at a frame the trace shows, near it:
+# Each event's sound is found against a sound the game plays at a frame the trace shows, near it:
 # the flashlight's click (on at frame 150, off three frames later) and the door into the locked room.
 # The recording keeps the audio device's pace, which on a busy machine drifts from the wall clock by a
 # few percent: the event is due at the anchor's onset plus the wall time between the two frames, and is

@@ -110,6 +110,19 @@ void Image::Blend(int x, int y, Rgba c)
     d = Rgba{ch(c.r, d.r), ch(c.g, d.g), ch(c.b, d.b), Clamp8(oa * 255.0f)};
 }
 
+void FlattenOver(Image& img, Rgba under)
+{
+    auto over = [](int top, int bottom, int a)
+    { return uint8_t((top * a + bottom * (255 - a) + 127) / 255); };
+    for (int y = 0; y < img.Height(); ++y)
+        for (int x = 0; x < img.Width(); ++x)
+        {
+            const Rgba c = img.At(x, y);
+            img.Set(x, y,
+                    Rgba{over(c.r, under.r, c.a), over(c.g, under.g, c.a), over(c.b, under.b, c.a), 255});
+        }
+}
+
 void FillRect(Image& img, int x, int y, int w, int h, Rgba c)
 {
     for (int j = y; j < y + h; ++j)

@@ -73,6 +73,9 @@ Image FlipX(const Image& src);
 Image Rotated(const Image& src, int quarters);
 /// Puts c on every transparent pixel that touches an opaque one (4-neighbourhood): a one-pixel outline.
 void Outline(Image& img, Rgba c);
+/// Composites every pixel over the opaque colour under and makes it opaque, rounding as an 8-bit blend
+/// does (colour * alpha / 255 to the nearest): drawn unblended it shows what the blended picture showed.
+void FlattenOver(Image& img, Rgba under);
 /// Blends a vertical gradient from top to bottom colour over the rectangle.
 void VGradient(Image& img, int x, int y, int w, int h, Rgba top, Rgba bottom);
 

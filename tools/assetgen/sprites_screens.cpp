@@ -448,6 +448,9 @@ Image Menu()
         DrawText(img, ScreenX(0), ScreenY(l.y) + 7, l.text, st, Align::Centre);
     }
     DrawText(img, 790, 590, "Quorvix engine", Body(11, pal::Ash), Align::Right);
+    // The floor's grout lets the menu's black clear show through: baked in, the picture is opaque and
+    // the game draws it without blending.
+    FlattenOver(img, Hex(0x000000));
     return img;
 }
 

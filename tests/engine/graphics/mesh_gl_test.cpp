@@ -3,6 +3,7 @@
 #include "engine/graphics/camera.h"
 #include "engine/graphics/graphics.h"
 #include "engine/graphics/mesh.h"
+#include "engine/graphics/shader.h"
 #include "tests/support/gl_environment.h"
 
 #include <GL/glew.h>
@@ -270,4 +271,88 @@ TEST(ColInterp, ChannelsInterpolateTruncateAndClampT)
     for (const Case& c : cases)
         EXPECT_EQ(QXGfxColInterp(c.c0, c.c1, c.t), c.expected)
             << std::hex << c.c0 << " " << c.c1 << " " << c.t;
+}
+
+// The copy program stands in for the texture program only where the texture program would return the
+// texel unchanged, and then gives the very same pixels: a picture of scattered texels, some see-through,
+// stretched unevenly over most of the window, drawn both ways in each texture-program state.
+TEST_F(Mesh, CopyDrawMatchesTheTextureProgramAndRunsOnlyWhereThatIsExact)
+{
+    const int tw = 7, th = 5;
+    std::vector<std::uint8_t> texels;
+    unsigned int seed = 12345;
+    for (int i = 0; i < tw * th * 4; ++i)
+    {
+        seed = seed * 1103515245u + 12345u;
+        texels.push_back(static_cast<std::uint8_t>(seed >> 16));
+    }
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    QXGfxMeshStart();
+    const unsigned int c = 0xFFFFFFFFu;
+    QXGfxTriAdd(-333, -251, c, 0, 1, 333, -251, c, 1, 1, -333, 251, c, 0, 0);
+    QXGfxTriAdd(333, -251, c, 1, 1, 333, 251, c, 1, 0, -333, 251, c, 0, 0);
+    QXGfxVertexList* mesh = QXGfxMeshEnd();
+
+    struct Case
+    {
+        const char* what;
+        bool blending;
+        float tint[4], transparency, offsetU, blendWeight;
+        bool copies;
+    };
+    const Case cases[] = {
+        {"untouched, blending off", false, {1, 1, 1, 1}, 1, 0, 0, true},
+        {"untouched, see-through texels blended", true, {1, 1, 1, 1}, 1, 0, 0, true},
+        {"tinted", false, {1, 0.5f, 1, 1}, 1, 0, 0, false},
+        {"tint alpha below 1", true, {1, 1, 1, 0.5f}, 1, 0, 0, false},
+        {"faded", true, {1, 1, 1, 1}, 0.5f, 0, 0, false},
+        {"shifted", false, {1, 1, 1, 1}, 1, 0.25f, 0, false},
+        {"blend colour", false, {1, 1, 1, 1}, 1, 0, 0.5f, false},
+    };
+    const GLuint copy = QXGfxCopyProgram();
+    ASSERT_NE(copy, 0u) << "the copy program links";
+    const GLint copyWorld = glGetUniformLocation(copy, "uWorldMatrix");
+    float x = 10.0f;
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        x += 1.0f; // a position of this case's own, to tell whether the copy program drew it
+        QXGfxSetRenderMode(2);
+        QXGfxSetBlendMode(k.blending ? 1 : 0);
+        QXGfxSetPosition(x, -7.0f);
+        QXGfxSetTintColor(k.tint[0], k.tint[1], k.tint[2], k.tint[3]);
+        QXGfxSetTransparency(k.transparency);
+        QXGfxSetBlendColor(0.9f, 0.1f, 0.3f, k.blendWeight);
+        QXGfxSetUniform1i("uTexture", 0);
+        QXGfxSetUniform2f("uTextureOffset", k.offsetU, 0);
+        std::vector<std::uint8_t> pixels[2];
+        for (int way = 0; way < 2; ++way)
+        {
+            glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            if (way == 0)
+                QXGfxMeshDraw(mesh, 3);
+            else
+                QXGfxMeshDrawCopy(mesh);
+            pixels[way].resize(800 * 600 * 4);
+            glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, pixels[way].data());
+        }
+        EXPECT_TRUE(pixels[0] == pixels[1]) << "the copy draw changed pixels";
+        GLfloat world[16];
+        glGetUniformfv(copy, copyWorld, world);
+        EXPECT_EQ(world[12] == x, k.copies) << "copy program's x " << world[12];
+        GLint current = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+        EXPECT_EQ(static_cast<GLuint>(current), QXGfxShaderProgram(2)) << "the texture program stays current";
+    }
+    QXGfxSetBlendMode(0);
+    QXTestResetProgramUniforms();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(1, &texture);
+    QXGfxMeshFree(mesh);
 }

@@ -181,6 +181,42 @@ TEST_F(FrameRateTest, TheStretchFollowsHowLateSleepsWake)
     EXPECT_LE(QXFrameRateControllerGetSpinStretch(), 4e-3);
 }
 
+TEST_F(FrameRateTest, TheLastWaitTellsWhereALongFrameWent)
+{
+    struct Case
+    {
+        const char* what;
+        std::uint64_t work, lateWake; // ticks (microseconds)
+        bool slept, wokePastTheEnd;
+    };
+    const Case cases[] = {
+        {"punctual wake, spun to the end", 1000, 0, true, false},
+        {"the sleep woke past the end", 1000, 5000, true, true},
+        {"the work alone overran", 17000, 0, false, false},
+    };
+    QXFrameRateControllerInit(60);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        gLateWake = c.lateWake;
+        Frame(c.work);
+        const QXFrameRateWait w = QXFrameRateControllerGetLastWait();
+        EXPECT_NEAR(w.work, (c.work + 100) * 1e-6, 1e-9)
+            << "the first read comes one clock step after the work";
+        EXPECT_EQ(w.slept, c.slept);
+        if (c.slept)
+        {
+            EXPECT_EQ(w.wokeAt >= 1.0 / 60.0, c.wokePastTheEnd) << w.wokeAt;
+            EXPECT_NEAR(w.lateness, (c.lateWake + 100) * 1e-6, 1.5e-6)
+                << "late by the test's lateness and a step";
+        }
+    }
+    QXFrameRateControllerSetFixedFrameTime(true);
+    Frame(1000);
+    EXPECT_FALSE(QXFrameRateControllerGetLastWait().slept) << "a fixed-time frame does not wait";
+    EXPECT_EQ(QXFrameRateControllerGetLastWait().work, 0.0);
+}
+
 TEST_F(FrameRateTest, NoSleepWithoutAWait)
 {
     struct Case

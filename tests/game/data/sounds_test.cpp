@@ -237,7 +237,7 @@ TEST_P(MusicLoop, LastsHalfAMinuteToNinetySecondsAndWrapsToItsStartWithoutASeam)
 
 INSTANTIATE_TEST_SUITE_P(SoundFiles, MusicLoop, ::testing::ValuesIn(kMusic), FileLabel);
 
-// An effect and the peak it must reach and stay under: the cues are quieter than the Parts' effects
+// An effect and the peak it must reach and stay under: the cues are quieter than the game's other effects
 // (they share the mix with each other and the breath), but clearly there.
 struct EffectLevel
 {

@@ -112,6 +112,22 @@ TEST(Sprites, EveryPictureTheGameLoadsDecodes)
     }
 }
 
+// The pictures that cover the whole window at full opacity (the rooms, the menu's background) have no
+// see-through texel, so they are drawn without blending and the frame's clear under them is left out.
+TEST(Sprites, WindowCoveringPicturesAreOpaque)
+{
+    for (const char* f : {"saferoom.png", "menu.png"})
+    {
+        const Picture pic = Load(f);
+        ASSERT_EQ(pic.width * pic.height, 800 * 600) << f;
+        int seeThrough = 0;
+        for (int y = 0; y < pic.height; ++y)
+            for (int x = 0; x < pic.width; ++x)
+                seeThrough += pic.Alpha(x, y) != 255;
+        EXPECT_EQ(seeThrough, 0) << f;
+    }
+}
+
 // Sheets whose sprites show 1/n of the width: the width divides into n equal frames, and frames differ
 // (the second half of a two-frame sheet is the sprung, lit or "on" state).
 TEST(Sprites, SheetsDivideIntoTheirFrames)

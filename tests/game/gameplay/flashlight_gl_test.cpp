@@ -13,6 +13,7 @@
 #include "game/objects/win_obj.h"
 
 #include "engine/graphics/camera.h"
+#include "engine/graphics/graphics.h"
 #include "engine/graphics/texture.h"
 #include "engine/system/frame_rate.h"
 
@@ -336,6 +337,41 @@ TEST_F(FlashlightLevelTest, MaskIsDarkBeyondTheConeTurnedTowardsTheCursor)
     EXPECT_EQ(Brightness(550, 300), 0);
     EXPECT_EQ(Brightness(400, 150), 0);
 }
+TEST_F(FlashlightLevelTest, BothMaskPicturesDarkenUnderOnlyWhileTheQuadCoversTheView)
+{
+    Flashlight* light = m_level.GetFlashlight();
+    Keys({});
+    Frame();
+    const QXMtx33 aimed = light->m_transform->m_matrix;
+    QXMtx33 flat = aimed;
+    flat.m[0][0] = flat.m[1][1] = 0.0f; // a turn that flattens everything onto a line
+    flat.m[0][1] = flat.m[1][0] = 0.0f;
+    QXMtx33 far = aimed;
+    far.m[0][2] += 2000.0f; // the quad centred 2000 units right of the view: no turn covers it
+    struct Case
+    {
+        const char* label;
+        bool on;
+        QXMtx33 matrix;
+        bool darkens;
+    };
+    const Case cases[] = {
+        {"light off, aimed", false, aimed, true},
+        {"light on, aimed", true, aimed, true},
+        {"a matrix without inverse", true, flat, false},
+        {"a quad leaving the view's left part uncovered", true, far, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        light->pCurrentTex_ = c.on ? light->pTex_ : light->pTex2_;
+        light->m_transform->m_matrix = c.matrix;
+        EXPECT_EQ(light->DarkenUnder(), c.darkens);
+        EXPECT_EQ(QXGfxDarkenInForce(), c.darkens);
+        QXGfxDarkenOff();
+    }
+}
+
 // Whole frames on levels of their own, where the light test must match the beam on screen.
 class LightOnLevelTest : public GameplayTest
 {

@@ -49,6 +49,18 @@ TEST_F(GameplayDrawTest, DuringTheFadeInTheRoomIsSeenWithoutDarkness)
     EXPECT_EQ(dark[0] + dark[1] + dark[2], 0) << "the light is off once shown";
 }
 
+TEST_F(GameplayDrawTest, TheFrameOnWhichTheFadeInEndsDrawsTheMaskOverTheRoomDrawnBeforeIt)
+{
+    // The room, the first object, takes the fade's last step; the objects after it find the fade done.
+    m_level.m_fadeAlpha = 0.995f;
+    Keys({});
+    Frame();
+    ASSERT_EQ(gFadeMode, Shown);
+    // Beyond the halo, with the light off: dark only if the mask's pass covers the room.
+    const auto dark = QXTestReadPixel(560, 300);
+    EXPECT_EQ(dark[0] + dark[1] + dark[2], 0) << "the room drawn before the fade-in ended is lit";
+}
+
 TEST_F(GameplayDrawTest, DuringTheFadeOutTheRoomStaysDarkOutsideTheBeam)
 {
     RunUntilShown();
