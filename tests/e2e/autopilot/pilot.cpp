@@ -222,34 +222,103 @@ int NearestBatteryCell(int from)
     return best;
 }
 
+// The walking grid over the player's area of a room: points kGridStep apart from its lower left corner.
+const int kGridX = static_cast<int>(2.0f * kAreaHalfX / kGridStep) + 1;
+const int kGridY = static_cast<int>(2.0f * kAreaHalfY / kGridStep) + 1;
+
+std::size_t GridIndex(int i, int j)
+{
+    return static_cast<std::size_t>(j * kGridX + i);
+}
+
+QXVec2 GridPoint(QXVec2 cam, int i, int j)
+{
+    return {cam.x - kAreaHalfX + static_cast<float>(i) * kGridStep,
+            cam.y - kAreaHalfY + static_cast<float>(j) * kGridStep};
+}
+
+int GridX(QXVec2 cam, QXVec2 p)
+{
+    return std::clamp(static_cast<int>(std::lround((p.x - cam.x + kAreaHalfX) / kGridStep)), 0, kGridX - 1);
+}
+
+int GridY(QXVec2 cam, QXVec2 p)
+{
+    return std::clamp(static_cast<int>(std::lround((p.y - cam.y + kAreaHalfY) / kGridStep)), 0, kGridY - 1);
+}
+
+// Whether the grid point nearest p, or one next to it, has a road to the goal of dist.
+bool Reached(const std::vector<int>& dist, QXVec2 cam, QXVec2 p)
+{
+    const int pi = GridX(cam, p), pj = GridY(cam, p);
+    for (int dj = -1; dj <= 1; ++dj)
+        for (int di = -1; di <= 1; ++di)
+        {
+            const int a = pi + di, b = pj + dj;
+            if (a >= 0 && b >= 0 && a < kGridX && b < kGridY && dist[GridIndex(a, b)] >= 0)
+                return true;
+        }
+    return false;
+}
+
 // The walking grid over the player's area of the room.
 class Walker
 {
   public:
     // Every door but keep is walked around is walked around, so that passing one never leaves the room.
-    Walker(const RoomView& view, const GameObject* keep) : m_view(view), m_keep(keep)
+    Walker(const RoomView& view, const GameObject* keep) : m_view(view)
     {
-        m_nx = static_cast<int>(2.0f * kAreaHalfX / kGridStep) + 1;
-        m_ny = static_cast<int>(2.0f * kAreaHalfY / kGridStep) + 1;
-        m_blocked.assign(static_cast<std::size_t>(m_nx * m_ny), false);
-        for (int j = 0; j < m_ny; ++j)
-            for (int i = 0; i < m_nx; ++i)
-                m_blocked[Index(i, j)] = Dangerous(At(i, j));
+        m_blocked.assign(static_cast<std::size_t>(kGridX * kGridY), false);
+        for (const GameObject* o : m_view.traps)
+            Block(o, kTrapClearance);
+        for (const GameObject* o : m_view.enemies)
+            Block(o, kEnemyClearance);
+        for (const GameObject* o : m_view.shots)
+            Block(o, kShotClearance);
+        for (const GameObject* o : m_view.doors)
+            if (o != keep)
+                Block(o, kDoorClearance);
+        for (const GameObject* o : m_view.walls)
+            Block(o, kWallClearance);
     }
 
-    // Whether goal can be walked to from p around every danger.
-    bool Reaches(QXVec2 p, const std::function<bool(QXVec2)>& goal) const
+    // Steps from every grid point to the nearest one where goal holds, around every danger (-1: none).
+    std::vector<int> Distances(const std::function<bool(QXVec2)>& goal) const
     {
-        const std::vector<int> dist = Distances(goal);
-        const int pi = GridX(p), pj = GridY(p);
-        for (int dj = -1; dj <= 1; ++dj)
-            for (int di = -1; di <= 1; ++di)
+        const int total = kGridX * kGridY;
+        std::vector<int> dist(static_cast<std::size_t>(total), -1);
+        std::deque<int> queue;
+        for (int pass = 0; pass < 2 && queue.empty(); ++pass)
+        {
+            // Goals inside a danger count only when no safe one exists.
+            for (int k = 0; k < total; ++k)
             {
-                const int a = pi + di, b = pj + dj;
-                if (a >= 0 && b >= 0 && a < m_nx && b < m_ny && dist[Index(a, b)] >= 0)
-                    return true;
+                if ((pass == 1 || !m_blocked[k]) && goal(GridPoint(m_view.cam, k % kGridX, k / kGridX)))
+                {
+                    dist[k] = 0;
+                    queue.push_back(k);
+                }
             }
-        return false;
+        }
+        while (!queue.empty())
+        {
+            const int k = queue.front();
+            queue.pop_front();
+            const int i = k % kGridX, j = k / kGridX;
+            for (int dj = -1; dj <= 1; ++dj)
+                for (int di = -1; di <= 1; ++di)
+                {
+                    const int a = i + di, b = j + dj;
+                    if (a < 0 || b < 0 || a >= kGridX || b >= kGridY)
+                        continue;
+                    const int q = static_cast<int>(GridIndex(a, b));
+                    if (dist[q] >= 0 || m_blocked[q])
+                        continue;
+                    dist[q] = dist[k] + 1;
+                    queue.push_back(q);
+                }
+        }
+        return dist;
     }
 
     // Keys towards the nearest cell where goal holds, around every danger; none when already there.
@@ -258,15 +327,16 @@ class Walker
         const std::vector<int> dist = Distances(goal);
         if (goal(player))
             return;
-        const int pi = GridX(player), pj = GridY(player);
-        int bestDi = 0, bestDj = 0, best = dist[Index(pi, pj)] >= 0 ? dist[Index(pi, pj)] : 1 << 30;
+        const int pi = GridX(m_view.cam, player), pj = GridY(m_view.cam, player);
+        const std::size_t here = GridIndex(pi, pj);
+        int bestDi = 0, bestDj = 0, best = dist[here] >= 0 ? dist[here] : 1 << 30;
         for (int dj = -1; dj <= 1; ++dj)
             for (int di = -1; di <= 1; ++di)
             {
                 const int a = pi + di, b = pj + dj;
-                if ((di == 0 && dj == 0) || a < 0 || b < 0 || a >= m_nx || b >= m_ny)
+                if ((di == 0 && dj == 0) || a < 0 || b < 0 || a >= kGridX || b >= kGridY)
                     continue;
-                const int d = dist[Index(a, b)];
+                const int d = dist[GridIndex(a, b)];
                 if (d >= 0 && d < best)
                 {
                     best = d;
@@ -276,7 +346,7 @@ class Walker
             }
         if (bestDi == 0 && bestDj == 0)
         {
-            if (dist[Index(pi, pj)] == 0)
+            if (dist[here] == 0)
             {
                 // On the goal's cell but not on the goal: the last few units straight.
                 Fine(player, goal, in);
@@ -289,90 +359,28 @@ class Walker
     }
 
   private:
-    // Steps from every grid point to the nearest one where goal holds, around every danger (-1: none).
-    std::vector<int> Distances(const std::function<bool(QXVec2)>& goal) const
-    {
-        const int total = m_nx * m_ny;
-        std::vector<int> dist(static_cast<std::size_t>(total), -1);
-        std::deque<int> queue;
-        for (int pass = 0; pass < 2 && queue.empty(); ++pass)
-        {
-            // Goals inside a danger count only when no safe one exists.
-            for (int k = 0; k < total; ++k)
-            {
-                if ((pass == 1 || !m_blocked[k]) && goal(At(k % m_nx, k / m_nx)))
-                {
-                    dist[k] = 0;
-                    queue.push_back(k);
-                }
-            }
-        }
-        while (!queue.empty())
-        {
-            const int k = queue.front();
-            queue.pop_front();
-            const int i = k % m_nx, j = k / m_nx;
-            for (int dj = -1; dj <= 1; ++dj)
-                for (int di = -1; di <= 1; ++di)
-                {
-                    const int a = i + di, b = j + dj;
-                    if (a < 0 || b < 0 || a >= m_nx || b >= m_ny)
-                        continue;
-                    const int q = static_cast<int>(Index(a, b));
-                    if (dist[q] >= 0 || m_blocked[q])
-                        continue;
-                    dist[q] = dist[k] + 1;
-                    queue.push_back(q);
-                }
-        }
-        return dist;
-    }
-
-    int GridX(QXVec2 p) const
-    {
-        return std::clamp(static_cast<int>(std::lround((p.x - m_view.cam.x + kAreaHalfX) / kGridStep)), 0,
-                          m_nx - 1);
-    }
-
-    int GridY(QXVec2 p) const
-    {
-        return std::clamp(static_cast<int>(std::lround((p.y - m_view.cam.y + kAreaHalfY) / kGridStep)), 0,
-                          m_ny - 1);
-    }
-
-    std::size_t Index(int i, int j) const { return static_cast<std::size_t>(j * m_nx + i); }
-
-    QXVec2 At(int i, int j) const
-    {
-        return {m_view.cam.x - kAreaHalfX + static_cast<float>(i) * kGridStep,
-                m_view.cam.y - kAreaHalfY + static_cast<float>(j) * kGridStep};
-    }
-
-    bool Near(QXVec2 p, const GameObject* o, float clearance) const
+    // Marks the grid points where a player would come within clearance of o.
+    void Block(const GameObject* o, float clearance)
     {
         const QXVec2 q = Pos(o);
-        return std::fabs(p.x - q.x) < kPlayerHalf + HalfWidth(o) + clearance &&
-               std::fabs(p.y - q.y) < kPlayerHalf + HalfHeight(o) + clearance;
-    }
-
-    bool Dangerous(QXVec2 p) const
-    {
-        for (const GameObject* o : m_view.traps)
-            if (Near(p, o, kTrapClearance))
-                return true;
-        for (const GameObject* o : m_view.enemies)
-            if (Near(p, o, kEnemyClearance))
-                return true;
-        for (const GameObject* o : m_view.shots)
-            if (Near(p, o, kShotClearance))
-                return true;
-        for (const GameObject* o : m_view.doors)
-            if (o != m_keep && Near(p, o, kDoorClearance))
-                return true;
-        for (const GameObject* o : m_view.walls)
-            if (Near(p, o, kWallClearance))
-                return true;
-        return false;
+        const float reachX = kPlayerHalf + HalfWidth(o) + clearance;
+        const float reachY = kPlayerHalf + HalfHeight(o) + clearance;
+        // The points that can be within reach, widened by one each way; each is then tested exactly.
+        const float left = q.x - reachX - (m_view.cam.x - kAreaHalfX);
+        const float bottom = q.y - reachY - (m_view.cam.y - kAreaHalfY);
+        const int i0 = std::max(0, static_cast<int>(std::floor(left / kGridStep)) - 1);
+        const int j0 = std::max(0, static_cast<int>(std::floor(bottom / kGridStep)) - 1);
+        const int i1 =
+            std::min(kGridX - 1, static_cast<int>(std::ceil((left + 2.0f * reachX) / kGridStep)) + 1);
+        const int j1 =
+            std::min(kGridY - 1, static_cast<int>(std::ceil((bottom + 2.0f * reachY) / kGridStep)) + 1);
+        for (int j = j0; j <= j1; ++j)
+            for (int i = i0; i <= i1; ++i)
+            {
+                const QXVec2 p = GridPoint(m_view.cam, i, j);
+                if (std::fabs(p.x - q.x) < reachX && std::fabs(p.y - q.y) < reachY)
+                    m_blocked[GridIndex(i, j)] = true;
+            }
     }
 
     static void Press(int dx, int dy, PilotInput* in)
@@ -409,8 +417,6 @@ class Walker
     }
 
     const RoomView& m_view;
-    const GameObject* m_keep;
-    int m_nx = 0, m_ny = 0;
     std::vector<bool> m_blocked;
 };
 
@@ -440,19 +446,32 @@ QXVec2 EntrySpot(int side)
     }
 }
 
-// The doors of a room (bit per direction) that can be walked to from p around its walls.
-int DoorsReached(const RoomView& still, QXVec2 p)
+// The grid goal of a player touching o: close enough to walk into it.
+std::function<bool(QXVec2)> Touching(const GameObject* o)
 {
-    int bits = 0;
-    for (const GameObject* d : still.doors)
+    const QXVec2 op = Pos(o);
+    const float reach = kPlayerHalf + HalfWidth(o) - 4.0f;
+    return [op, reach](QXVec2 q) { return std::fabs(q.x - op.x) <= reach && std::fabs(q.y - op.y) <= reach; };
+}
+
+// The doors of room cell (bit per direction) that can be walked to from p around its walls.
+int DoorsReached(int cell, QXVec2 p, PilotRoomMemo* memo)
+{
+    const std::size_t cells = static_cast<std::size_t>(gGame.m_rows * gGame.m_cols);
+    if (memo->doors.size() != cells)
+        memo->doors.assign(cells, {});
+    const QXVec2 cam = gGame.m_roomCentres[static_cast<std::size_t>(cell)];
+    std::vector<PilotRoomMemo::DoorSteps>& doors = memo->doors[static_cast<std::size_t>(cell)];
+    if (doors.empty())
     {
-        const QXVec2 dp = Pos(d);
-        const float reach = kPlayerHalf + HalfWidth(d) - 4.0f;
-        const auto atDoor = [dp, reach](QXVec2 q)
-        { return std::fabs(q.x - dp.x) <= reach && std::fabs(q.y - dp.y) <= reach; };
-        if (Walker(still, d).Reaches(p, atDoor))
-            bits |= 1 << DoorWall(d, still.cam);
+        const RoomView still = ViewAt(cam, true);
+        for (const GameObject* d : still.doors)
+            doors.push_back({DoorWall(d, cam), Walker(still, d).Distances(Touching(d))});
     }
+    int bits = 0;
+    for (const PilotRoomMemo::DoorSteps& d : doors)
+        if (Reached(d.steps, cam, p))
+            bits |= 1 << d.side;
     return bits;
 }
 
@@ -461,8 +480,9 @@ int DoorsReached(const RoomView& still, QXVec2 p)
 // 1, and leaving a locked room that still holds enemies or unlit switches costs 20 more. -1 without a
 // road (cell from itself is never the target). *entryDoors caches, per cell and side come in by, the doors
 // reached from there (walls stay put for the whole level; -1 not yet worked out).
-int RoadDoor(int from, QXVec2 at, const std::function<bool(int)>& target, std::vector<int>* entryDoors)
+int RoadDoor(int from, QXVec2 at, const std::function<bool(int)>& target, PilotRoomMemo* memo)
 {
+    std::vector<int>* entryDoors = &memo->entryDoors;
     const int n = static_cast<int>(gGame.m_rows * gGame.m_cols);
     if (static_cast<int>(entryDoors->size()) != 4 * n)
         entryDoors->assign(static_cast<std::size_t>(4 * n), -1);
@@ -471,13 +491,13 @@ int RoadDoor(int from, QXVec2 at, const std::function<bool(int)>& target, std::v
     const auto doorsFrom = [&](int state)
     {
         if (state == here)
-            return DoorsReached(ViewAt(gGame.m_roomCentres[static_cast<std::size_t>(from)], true), at);
+            return DoorsReached(from, at, memo);
         int& bits = (*entryDoors)[static_cast<std::size_t>(state)];
         if (bits < 0)
         {
             const QXVec2 c = gGame.m_roomCentres[static_cast<std::size_t>(state / 4)];
             const QXVec2 e = EntrySpot(state % 4);
-            bits = DoorsReached(ViewAt(c, true), {c.x + e.x, c.y + e.y});
+            bits = DoorsReached(state / 4, {c.x + e.x, c.y + e.y}, memo);
         }
         return bits;
     };
@@ -633,7 +653,7 @@ PilotInput Pilot::Decide()
             ++m_levelsDone;
         m_lastState = state;
         m_menuWait = 0;
-        m_entryDoors.clear();
+        m_memo = PilotRoomMemo();
     }
 
     PilotInput in = m_last;
@@ -711,20 +731,20 @@ void Pilot::DecideLevel(PilotInput* in)
     const QXVec2 p = Pos(player);
     // The first battery of the room that can be walked to around its walls.
     const GameObject* battery = nullptr;
-    if (!v.batteries.empty())
+    for (const GameObject* b : v.batteries)
     {
-        const RoomView still = ViewAt(v.cam, true);
-        for (const GameObject* b : v.batteries)
+        auto known = std::find_if(m_memo.batteries.begin(), m_memo.batteries.end(),
+                                  [b](const auto& entry) { return entry.first == b; });
+        if (known == m_memo.batteries.end())
         {
-            const QXVec2 bp = Pos(b);
-            const float reach = kPlayerHalf + HalfWidth(b) - 4.0f;
-            if (Walker(still, nullptr)
-                    .Reaches(p, [bp, reach](QXVec2 q)
-                             { return std::fabs(q.x - bp.x) <= reach && std::fabs(q.y - bp.y) <= reach; }))
-            {
-                battery = b;
-                break;
-            }
+            const RoomView still = ViewAt(v.cam, true);
+            m_memo.batteries.emplace_back(b, Walker(still, nullptr).Distances(Touching(b)));
+            known = m_memo.batteries.end() - 1;
+        }
+        if (Reached(known->second, v.cam, p))
+        {
+            battery = b;
+            break;
         }
     }
     if (m_visitedLevel != gCurrentState)
@@ -751,10 +771,10 @@ void Pilot::DecideLevel(PilotInput* in)
     }
     // Careless: every room that can be reached is seen before the stairs are taken.
     const int exploreDir =
-        m_careless ? RoadDoor(
-                         v.cell, p, [this](int cell) { return !m_visited[static_cast<std::size_t>(cell)]; },
-                         &m_entryDoors)
-                   : -1;
+        m_careless
+            ? RoadDoor(
+                  v.cell, p, [this](int cell) { return !m_visited[static_cast<std::size_t>(cell)]; }, &m_memo)
+            : -1;
     auto steer = [&](const std::function<bool(QXVec2)>& goal, const GameObject* keep)
     { Walker(v, keep).Steer(p, goal, in); };
     bool wantLight = false;
@@ -819,13 +839,9 @@ void Pilot::DecideLevel(PilotInput* in)
     }
     else if (battery && (player->m_battery <= kBatteryWanted || batteryCell == v.cell))
     {
-        const QXVec2 bp = Pos(battery);
-        const float reach = kPlayerHalf + HalfWidth(battery) - 4.0f;
-        steer([bp, reach](QXVec2 q)
-              { return std::fabs(q.x - bp.x) <= reach && std::fabs(q.y - bp.y) <= reach; },
-              nullptr);
+        steer(Touching(battery), nullptr);
         walking = true;
-        heading = bp;
+        heading = Pos(battery);
     }
     else if (v.cell == stairsCell && exploreDir < 0)
     {
@@ -839,11 +855,10 @@ void Pilot::DecideLevel(PilotInput* in)
     {
         // Short of charge, the way to the nearest battery first; else the way to the stairs.
         const int goalCell = batteryCell >= 0 ? batteryCell : stairsCell;
-        const int dir =
-            batteryCell < 0 && exploreDir >= 0
-                ? exploreDir
-                : RoadDoor(
-                      v.cell, p, [goalCell](int cell) { return cell == goalCell; }, &m_entryDoors);
+        const int dir = batteryCell < 0 && exploreDir >= 0
+                            ? exploreDir
+                            : RoadDoor(
+                                  v.cell, p, [goalCell](int cell) { return cell == goalCell; }, &m_memo);
         const GameObject* door = nullptr;
         for (const GameObject* d : v.doors)
             if (d->m_room == gGame.m_slotCount + static_cast<std::uint32_t>(v.cell) &&
@@ -851,13 +866,9 @@ void Pilot::DecideLevel(PilotInput* in)
                 door = d;
         if (door)
         {
-            const QXVec2 dp = Pos(door);
-            const float reach = kPlayerHalf + HalfWidth(door) - 4.0f;
-            steer([dp, reach](QXVec2 q)
-                  { return std::fabs(q.x - dp.x) <= reach && std::fabs(q.y - dp.y) <= reach; },
-                  door);
+            steer(Touching(door), door);
             walking = true;
-            heading = dp;
+            heading = Pos(door);
         }
     }
 

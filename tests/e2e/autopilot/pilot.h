@@ -36,6 +36,23 @@ struct PilotLevelReport
     bool finished = false;      // the stairs were reached
 };
 
+class GameObject;
+
+/// What the pilot has worked out of a level's rooms that stays put while the level is played (walls,
+/// doors, the batteries lying in it), kept until the state changes: distances over a room's walking grid
+/// cost a breadth-first search each, too much to repeat every frame.
+struct PilotRoomMemo
+{
+    struct DoorSteps
+    {
+        int side = 0;           // the side of its room the door stands on
+        std::vector<int> steps; // per grid point: steps to the door around the walls, -1 none
+    };
+    std::vector<int> entryDoors;               // per cell and side come in by: the doors reached
+    std::vector<std::vector<DoorSteps>> doors; // per cell: its doors, once looked at
+    std::vector<std::pair<const GameObject*, std::vector<int>>> batteries; // steps to each, as doors
+};
+
 class Pilot
 {
   public:
@@ -73,8 +90,8 @@ class Pilot
     bool m_lastDown = false;
     bool m_beamKeyDown = false;
     bool m_wasDead = false;
-    std::vector<int> m_entryDoors; // per cell and side come in by: the doors reached (RoadDoor)
-    int m_visitedLevel = -1;       // the level state m_visited belongs to
-    std::vector<bool> m_visited;   // per cell: entered in this level
-    bool m_charged = false;        // has died in this level (a careless pilot plays carefully after)
+    PilotRoomMemo m_memo;
+    int m_visitedLevel = -1;     // the level state m_visited belongs to
+    std::vector<bool> m_visited; // per cell: entered in this level
+    bool m_charged = false;      // has died in this level (a careless pilot plays carefully after)
 };
