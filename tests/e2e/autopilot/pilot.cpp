@@ -247,18 +247,27 @@ int GridY(QXVec2 cam, QXVec2 p)
     return std::clamp(static_cast<int>(std::lround((p.y - cam.y + kAreaHalfY) / kGridStep)), 0, kGridY - 1);
 }
 
-// Whether the grid point nearest p, or one next to it, has a road to the goal of dist.
-bool Reached(const std::vector<int>& dist, QXVec2 cam, QXVec2 p)
+// Per grid point: whether it, or a point next to it, has a road to the goal of dist (a player between
+// grid points stands nearest one of them).
+std::vector<bool> RoadsFrom(const std::vector<int>& dist)
 {
-    const int pi = GridX(cam, p), pj = GridY(cam, p);
-    for (int dj = -1; dj <= 1; ++dj)
-        for (int di = -1; di <= 1; ++di)
-        {
-            const int a = pi + di, b = pj + dj;
-            if (a >= 0 && b >= 0 && a < kGridX && b < kGridY && dist[GridIndex(a, b)] >= 0)
-                return true;
-        }
-    return false;
+    std::vector<bool> reached(dist.size(), false);
+    for (int j = 0; j < kGridY; ++j)
+        for (int i = 0; i < kGridX; ++i)
+            for (int dj = -1; dj <= 1; ++dj)
+                for (int di = -1; di <= 1; ++di)
+                {
+                    const int a = i + di, b = j + dj;
+                    if (a >= 0 && b >= 0 && a < kGridX && b < kGridY && dist[GridIndex(a, b)] >= 0)
+                        reached[GridIndex(i, j)] = true;
+                }
+    return reached;
+}
+
+// Whether a player at p in the room centred at cam can walk to the goal of reached (RoadsFrom).
+bool Reached(const std::vector<bool>& reached, QXVec2 cam, QXVec2 p)
+{
+    return reached[GridIndex(GridX(cam, p), GridY(cam, p))];
 }
 
 // The walking grid over the player's area of the room.
@@ -461,16 +470,16 @@ int DoorsReached(int cell, QXVec2 p, PilotRoomMemo* memo)
     if (memo->doors.size() != cells)
         memo->doors.assign(cells, {});
     const QXVec2 cam = gGame.m_roomCentres[static_cast<std::size_t>(cell)];
-    std::vector<PilotRoomMemo::DoorSteps>& doors = memo->doors[static_cast<std::size_t>(cell)];
+    std::vector<PilotRoomMemo::DoorRoads>& doors = memo->doors[static_cast<std::size_t>(cell)];
     if (doors.empty())
     {
         const RoomView still = ViewAt(cam, true);
         for (const GameObject* d : still.doors)
-            doors.push_back({DoorWall(d, cam), Walker(still, d).Distances(Touching(d))});
+            doors.push_back({DoorWall(d, cam), RoadsFrom(Walker(still, d).Distances(Touching(d)))});
     }
     int bits = 0;
-    for (const PilotRoomMemo::DoorSteps& d : doors)
-        if (Reached(d.steps, cam, p))
+    for (const PilotRoomMemo::DoorRoads& d : doors)
+        if (Reached(d.reached, cam, p))
             bits |= 1 << d.side;
     return bits;
 }
@@ -738,7 +747,7 @@ void Pilot::DecideLevel(PilotInput* in)
         if (known == m_memo.batteries.end())
         {
             const RoomView still = ViewAt(v.cam, true);
-            m_memo.batteries.emplace_back(b, Walker(still, nullptr).Distances(Touching(b)));
+            m_memo.batteries.emplace_back(b, RoadsFrom(Walker(still, nullptr).Distances(Touching(b))));
             known = m_memo.batteries.end() - 1;
         }
         if (Reached(known->second, v.cam, p))

@@ -39,18 +39,18 @@ struct PilotLevelReport
 class GameObject;
 
 /// What the pilot has worked out of a level's rooms that stays put while the level is played (walls,
-/// doors, the batteries lying in it), kept until the state changes: distances over a room's walking grid
-/// cost a breadth-first search each, too much to repeat every frame.
+/// doors, the batteries lying in it), kept until the state changes: whether a point of a room's walking
+/// grid has a road to a door or a battery costs a breadth-first search, too much to repeat every frame.
 struct PilotRoomMemo
 {
-    struct DoorSteps
+    struct DoorRoads
     {
-        int side = 0;           // the side of its room the door stands on
-        std::vector<int> steps; // per grid point: steps to the door around the walls, -1 none
+        int side = 0;              // the side of its room the door stands on
+        std::vector<bool> reached; // per grid point: the door can be walked to from there
     };
     std::vector<int> entryDoors;               // per cell and side come in by: the doors reached
-    std::vector<std::vector<DoorSteps>> doors; // per cell: its doors, once looked at
-    std::vector<std::pair<const GameObject*, std::vector<int>>> batteries; // steps to each, as doors
+    std::vector<std::vector<DoorRoads>> doors; // per cell: its doors, once looked at
+    std::vector<std::pair<const GameObject*, std::vector<bool>>> batteries; // as doors
 };
 
 class Pilot
