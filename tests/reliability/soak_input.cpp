@@ -207,6 +207,9 @@ class SoakInput
         {
             ++m_summary->levelEntries[state - Level1];
             m_visitFrames = 0;
+            // A fresh pilot, so that what it worked out of the last level's rooms is not still held when
+            // the visit's heap is sampled: every visit starts with the same heap.
+            m_pilot = Pilot(3);
         }
         m_state = state;
         m_step = 0;
@@ -448,11 +451,11 @@ class SoakInput
             return;
         }
         const int r = Roll(0, 99);
-        if (r < 50)
-            Start(Pilot_, Roll(100, 800));
-        else if (r < 75)
+        if (r < 70)
+            Start(Pilot_, Roll(200, 800));
+        else if (r < 85)
             Start(Chaos, Roll(30, 300));
-        else if (r < 87)
+        else if (r < 95)
             Start(Pause, 100000); // ends itself
         else
             Start(Suicide, 900);
