@@ -26,10 +26,10 @@
 #include "game/gameplay/level_one.h"
 #include "game/gameplay/pause_menu.h"
 #include "game/level.h"
+#include "game/menu/menu.h"
 #include "game/objects/game_object.h"
 #include "game/objects/player.h"
 #include "game/objects/templates.h"
-#include "game/menu/menu.h"
 #include "game/state_loop.h"
 
 #include "engine/graphics/camera.h"
@@ -72,8 +72,9 @@ const std::uint8_t kChaosKeys[] = {kW, kA, kS,       kD,       kW,     kA,     k
 // Frames between two heap samples.
 const std::uint32_t kHeapEvery = 10;
 // Frames a visit to a level may take, while the third level has not been seen, before the writer gives
-// it up for a death and a restart (the autopilot's road is blocked, say, by a light gone out).
-const int kLevelPatience = 4000;
+// it up for a death and a restart (the autopilot's road is blocked, say, by a light gone out): twice the
+// autopilot's longest level (5495 frames), since the random stretches between slow the road down.
+const int kLevelPatience = 11000;
 
 struct WorldPoint
 {
@@ -206,6 +207,9 @@ class SoakInput
         {
             ++m_summary->levelEntries[state - Level1];
             m_visitFrames = 0;
+            // A fresh pilot, so that what it worked out of the last level's rooms is not still held when
+            // the visit's heap is sampled: every visit starts with the same heap.
+            m_pilot = Pilot(3);
         }
         m_state = state;
         m_step = 0;
@@ -307,7 +311,8 @@ class SoakInput
                 Release(in);
                 in->down[kLButton] = m_wait > 3;
                 if (m_wait > 3)
-                    in->cursorX = KnobCursorX(Roll(static_cast<int>(kKnobMinX) - 50, static_cast<int>(kKnobMaxX) + 50));
+                    in->cursorX =
+                        KnobCursorX(Roll(static_cast<int>(kKnobMinX) - 50, static_cast<int>(kKnobMaxX) + 50));
                 if (++m_wait > 24)
                 {
                     in->down[kLButton] = false;
@@ -446,11 +451,11 @@ class SoakInput
             return;
         }
         const int r = Roll(0, 99);
-        if (r < 50)
-            Start(Pilot_, Roll(100, 800));
-        else if (r < 75)
+        if (r < 70)
+            Start(Pilot_, Roll(200, 800));
+        else if (r < 85)
             Start(Chaos, Roll(30, 300));
-        else if (r < 87)
+        else if (r < 95)
             Start(Pause, 100000); // ends itself
         else
             Start(Suicide, 900);
@@ -507,8 +512,8 @@ class SoakInput
             Aim(in, PauseItem(kSlotVolumeBtn));
             in->down[kLButton] = m_wait > 3;
             if (m_wait > 3)
-                in->cursorX =
-                    KnobCursorX(Roll(static_cast<int>(kVolumeKnobMin) - 50, static_cast<int>(kVolumeKnobMax) + 50));
+                in->cursorX = KnobCursorX(
+                    Roll(static_cast<int>(kVolumeKnobMin) - 50, static_cast<int>(kVolumeKnobMax) + 50));
             if (++m_wait > 40)
             {
                 m_wait = 0;
@@ -556,12 +561,22 @@ class SoakInput
     }
 
     // Walks straight at the nearest enemy of the view, or else at its nearest trap; when the view holds
-    // neither, the autopilot's road leads on to rooms that do.
+    // neither, or a wall stops the walk, the autopilot's road leads on to rooms that do.
     void WalkIntoHarm(PilotInput* in, const Player* player)
     {
         float camX = 0.0f, camY = 0.0f;
         QXGfxGetCamPosition(&camX, &camY);
         const QXVec2 p = player->m_transform->m_position;
+        const bool still = std::fabs(p.x - m_harmFrom.x) < 0.5f && std::fabs(p.y - m_harmFrom.y) < 0.5f;
+        m_harmStill = still ? m_harmStill + 1 : 0;
+        m_harmFrom = p;
+        if (m_harmStill > kHarmPatience)
+            m_harmBlockedRoom = {camX, camY};
+        if (m_harmBlockedRoom.x == camX && m_harmBlockedRoom.y == camY)
+        {
+            FollowPilot(in);
+            return;
+        }
         const GameObject* nearest = nullptr;
         bool nearestIsEnemy = false;
         float best = 1e9f;
@@ -609,6 +624,12 @@ class SoakInput
     int m_answeringNo = 0;
     int m_unpause = 0;
     int m_visitFrames = 0; // frames of the current visit to a level
+    // A walk into harm that a wall stops: frames without a step, and the room (its centre) where that
+    // happened, left by the autopilot's road.
+    static constexpr int kHarmPatience = 60;
+    QXVec2 m_harmFrom{0.0f, 0.0f};
+    int m_harmStill = 0;
+    QXVec2 m_harmBlockedRoom{1e9f, 1e9f};
     bool m_wasDead = false;
     bool m_wasPaused = false;
 };
@@ -694,17 +715,20 @@ void RunSoak(SoakInput* soak, Recorder* recorder, std::uint32_t frames, std::ost
 {
     std::uint32_t frame = 0;
     std::int32_t sampledState = -1;
-    RunStateLoop(&gMenu, &gGame, [&] {
-        const bool entered = gCurrentState != sampledState;
-        sampledState = gCurrentState;
-        if (heap && (frame % kHeapEvery == 0 || entered))
-        {
-            const bool fullScreen = gQXScaleX != 1.0f || gQXScaleY != 1.0f;
-            *heap << frame << ' ' << gCurrentState << ' ' << fullScreen << ' ' << HeapInUse() << '\n';
-        }
-        recorder->Record(frame, soak->Decide(frame, frames - 1));
-        ++frame;
-    });
+    RunStateLoop(&gMenu, &gGame,
+                 [&]
+                 {
+                     const bool entered = gCurrentState != sampledState;
+                     sampledState = gCurrentState;
+                     if (heap && (frame % kHeapEvery == 0 || entered))
+                     {
+                         const bool fullScreen = gQXScaleX != 1.0f || gQXScaleY != 1.0f;
+                         *heap << frame << ' ' << gCurrentState << ' ' << fullScreen << ' ' << HeapInUse()
+                               << '\n';
+                     }
+                     recorder->Record(frame, soak->Decide(frame, frames - 1));
+                     ++frame;
+                 });
 }
 } // namespace
 

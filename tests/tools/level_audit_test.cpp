@@ -5,8 +5,8 @@
 // stairs, the stairs in the start room, no locked room, no battery (a map without exactly one start is
 // refused by the reader, as in the game); walls that seal the way, stop a lure or stand where they must
 // not; unfair encounters (an enemy by a door the player first comes in by or in the start room, switches
-// the battery cannot light, a room that keeps the player alive with nothing to do); and the
-// description's grid and rooms.
+// the battery cannot light, a room that keeps the player alive with nothing to do, a locked room that
+// its walls part); two rooms with the same layout; and the description's grid and rooms.
 #include "tools/levelcheck/level_audit.h"
 
 #include <gtest/gtest.h>
@@ -382,6 +382,16 @@ TEST(LevelAudit, NoRoomKeepsThePlayerAliveWithNothingToDo)
         EXPECT_EQ(Faults(level, 3).find("nothing that can end the run"), std::string::npos) << fair;
     }
 
+    // A battery of its own can be spent before the switch is lit; a trap is still there to end the run.
+    const Level spent = Read(kCorridor, "0 0 0 0 2 1  3 -2 -3  2 2 -2  2 0 2", 3);
+    EXPECT_NE(
+        Faults(spent, 3).find("room 2 is locked with light switches and no trap: a player who has spent "
+                              "the battery before lighting them is kept there alive"),
+        std::string::npos)
+        << Faults(spent, 3);
+    const Level trapped = Read(kCorridor, "0 0 1 0 2 1  2 2 -2  3 -2 -3  2 -2 -2  2 0 2", 3);
+    EXPECT_EQ(Faults(trapped, 3).find("light switches and"), std::string::npos) << Faults(trapped, 3);
+
     // Two walls across room 3 close in the spot where the player comes in from the left: no door can be
     // reached from it.
     std::string pocket = WallColumn(3, -14) + WallColumn(3, -7).substr(1);
@@ -390,4 +400,59 @@ TEST(LevelAudit, NoRoomKeepsThePlayerAliveWithNothingToDo)
     EXPECT_NE(Faults(closedIn, 3).find("room 3: a player who comes in by its left side reaches no door"),
               std::string::npos)
         << Faults(closedIn, 3);
+}
+
+TEST(LevelAudit, EveryRoomHasALayoutOfItsOwn)
+{
+    // A 1 by 4 row: the start, rooms 2 and 3, the stairs in room 4; a battery in each of rooms 2 and 3.
+    struct Case
+    {
+        const char* hurdles;
+        const char* walls;
+        bool same; // rooms 2 and 3 repeat each other
+    };
+    const Case cases[] = {
+        {"0 0 0 0 2 0  2 1 1  3 1 1", "", true},                // the same battery spot
+        {"0 0 0 0 2 0  2 1 1  3 -1 1", "", false},              // the battery elsewhere
+        {"0 0 0 0 2 0  2 1 1  3 1 1", "1  3 9 9", false},       // a wall block in room 3 only
+        {"0 0 0 0 2 0  2 1 1  3 1 1", "2  2 9 9  3 9 9", true}, // the same block in both
+        {"0 0 1 0 1 0  2 1 1  3 1 1", "", false}, // a spike trap where the other has its battery
+        {"0 0 0 0 1 0  1 1 1", "", true},         // both bare
+    };
+    for (const Case& c : cases)
+    {
+        const Level level = Read("1 4  4 0 0 0", c.hurdles, 3, c.walls);
+        const std::string faults = Faults(level, 3);
+        EXPECT_EQ(faults.find("room 3 has the same layout as room 2") != std::string::npos, c.same)
+            << c.hurdles << " / " << c.walls << "\n"
+            << faults;
+    }
+    // The start and the stairs make their bare rooms differ.
+    const Level ends = Read("1 3  4 0 0", "0 0 0 0 1 0  2 1 1", 2);
+    EXPECT_EQ(Faults(ends, 2).find("same layout"), std::string::npos) << Faults(ends, 2);
+}
+
+TEST(LevelAudit, NoWallsPartALockedRoom)
+{
+    // Walls round the left door's arrival spot: a pocket that leads only back out by the left door.
+    const std::string pocket =
+        "13  R -7 -6  R -7 -3  R -7 0  R -7 3  R -7 6  R -18 7  R -15 7  R -12 7  R -9 7"
+        "  R -18 -7  R -15 -7  R -12 -7  R -9 -7";
+    const auto inRoom = [&](char room)
+    {
+        std::string text = pocket;
+        for (char& c : text)
+            c = c == 'R' ? room : c;
+        return text;
+    };
+    // In locked room 2 it keeps a player who comes in from the start away from the walker, shut in.
+    const Level locked = Read(kCorridor, kCorridorHurdles, 3, inRoom('2'));
+    EXPECT_NE(
+        Faults(locked, 3).find("room 2 is locked and its walls part it: a player who comes in by its left "
+                               "side cannot walk to its right door"),
+        std::string::npos)
+        << Faults(locked, 3);
+    // In room 3, which is not locked, the pocket only turns the player back.
+    const Level open = Read(kCorridor, kCorridorHurdles, 3, inRoom('3'));
+    EXPECT_EQ(Faults(open, 3).find("walls part it"), std::string::npos) << Faults(open, 3);
 }

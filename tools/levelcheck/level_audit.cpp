@@ -15,6 +15,7 @@
 #include <map>
 #include <queue>
 #include <sstream>
+#include <tuple>
 
 namespace
 {
@@ -710,6 +711,47 @@ void AuditEncounters(const RoomMap& map, const HurdleList& hurdles, const std::v
     }
 }
 
+// Every room of a level has a layout of its own: a room that repeats another's hurdles and walls, spot
+// for spot, offers the player nothing new. The start and the stairs count as part of their room.
+void AuditLayouts(const RoomMap& map, const HurdleList& hurdles, const WallList& walls,
+                  std::uint32_t stairsCell, LevelAudit* audit)
+{
+    // One entry per thing in a room: its kind (kHurdleKindCount for a wall block, one past that for the
+    // start and for the stairs) and its centre, world units.
+    using Thing = std::tuple<int, float, float>;
+    std::vector<std::vector<Thing>> layouts(map.cells.size());
+    for (std::uint32_t i = 0; i < hurdles.hurdles.size(); ++i)
+    {
+        const HurdleTriple& h = hurdles.hurdles[i];
+        if (h.room >= 1 && static_cast<std::size_t>(h.room) <= layouts.size())
+            layouts[h.room - 1].emplace_back(HurdleKindAt(hurdles.counts, i), h.x * kHurdleStepX,
+                                             h.y * kHurdleStepY);
+    }
+    for (const HurdleTriple& w : walls.blocks)
+    {
+        if (w.room >= 1 && static_cast<std::size_t>(w.room) <= layouts.size())
+            layouts[w.room - 1].emplace_back(kHurdleKindCount, w.x * kWallStep, w.y * kWallStep);
+    }
+    if (map.hasStart)
+        layouts[map.startRow * map.cols + map.startCol].emplace_back(kHurdleKindCount + 1, 0.0f, 0.0f);
+    if (stairsCell < layouts.size())
+        layouts[stairsCell].emplace_back(kHurdleKindCount + 2, 0.0f, 0.0f);
+    for (std::vector<Thing>& layout : layouts)
+        std::sort(layout.begin(), layout.end());
+    for (std::uint32_t cell = 1; cell < layouts.size(); ++cell)
+    {
+        for (std::uint32_t other = 0; other < cell; ++other)
+        {
+            if (layouts[other] == layouts[cell])
+            {
+                audit->faults.push_back(RoomName(cell) + " has the same layout as " + RoomName(other) +
+                                        " (the same hurdles and walls in the same places)");
+                break;
+            }
+        }
+    }
+}
+
 // Whether a room must be cleared before the player can leave it: locked, with enemies or switches.
 bool ToClear(const RoomMap& map, const std::vector<RoomTally>& rooms, std::uint32_t cell)
 {
@@ -745,6 +787,28 @@ void AuditSwitchesAndTraps(const RoomMap& map, const std::vector<RoomTally>& roo
         }
     }
 
+    // A locked room keeps its doors shut until it is cleared: walls that part one of its doors from where
+    // a player comes in keep that player from its enemies and switches, shut in, alive.
+    for (std::uint32_t state = 0; state < search.cost.size(); ++state)
+    {
+        const std::uint32_t cell = state / LevelWays::kSides;
+        if (!std::isfinite(search.cost[state]) || reported[cell] || !ToClear(map, rooms, cell))
+            continue;
+        const Entry& entry = ways.At(state);
+        for (std::int32_t dir : CellDoors(map.rows, map.cols, cell))
+        {
+            if (entry.exitFrames[dir] < 0)
+            {
+                reported[cell] = true;
+                audit->faults.push_back(RoomName(cell) +
+                                        " is locked and its walls part it: a player who comes in by its " +
+                                        SideName(static_cast<std::int32_t>(state % LevelWays::kSides)) +
+                                        " side cannot walk to its " + SideName(dir) + " door");
+                break;
+            }
+        }
+    }
+
     for (std::uint32_t cell = 0; cell < map.cells.size(); ++cell)
     {
         const std::uint32_t switches = rooms[cell].kinds[kHurdleSwitch];
@@ -757,6 +821,12 @@ void AuditSwitchesAndTraps(const RoomMap& map, const std::vector<RoomTally>& roo
                 RoomName(cell) + " is locked with light switches and nothing that can end the run: a player "
                                  "who comes in with an empty battery is kept there alive (a battery of its "
                                  "own would light them)");
+        else if (cell != stairsCell && rooms[cell].Traps() == 0)
+            // Its enemies die, and a battery can be spent on the way to the switches (a long beam drains
+            // it five times as fast); only a trap is sure to be there to end the run.
+            audit->faults.push_back(RoomName(cell) +
+                                    " is locked with light switches and no trap: a player who has spent the "
+                                    "battery before lighting them is kept there alive");
 
         // The cheapest state in the room and the way that leads there, start first.
         std::int64_t best = -1;
@@ -871,6 +941,7 @@ LevelAudit AuditLevel(const RoomMap& map, const HurdleList& hurdles, std::uint32
         AuditHurdle(map, hurdles, i, start, stairsCell, &audit);
     AuditHudCorners(map, hurdles, &audit);
     AuditWalls(map, hurdles, walls, stairsCell, &audit);
+    AuditLayouts(map, hurdles, walls, stairsCell, &audit);
     if (!map.hasStart || stairsCell >= cells)
         return audit;
 

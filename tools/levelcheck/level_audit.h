@@ -5,8 +5,9 @@
 // has just come in, hurdles and walls inside their room and off its doors, the stairs, the player's
 // arrival spots and the heads-up display; and whether its encounters are fair: no enemy waits by a door
 // the player first comes in by or in the start room, every locked room's switches can be lit with the
-// battery a player can have there, and no room keeps a player alive with nothing to do. Works on what
-// level_data.h read, so the checker sees a level exactly as the game does.
+// battery a player can have there, and no room keeps a player alive with nothing to do (nor a locked
+// room whose walls part its doors); and that no two rooms share a layout. Works on what level_data.h
+// read, so the checker sees a level exactly as the game does.
 // Depends on level_data.h, on player_control.h for where and how fast the player walks in a room, and on
 // the flashlight's, switches' and battery's constants.
 #pragma once

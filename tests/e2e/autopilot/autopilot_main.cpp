@@ -3,7 +3,9 @@
 // shut-down, with the pilot deciding each frame's keys and cursor just before the frame's input snapshot;
 // the decisions reach the game only through an input script, exactly as a replay feeds them.
 //
-//   gloamfell_autopilot LEVELS SCRIPT_OUT [REPORT_OUT]
+//   gloamfell_autopilot [--careless] LEVELS SCRIPT_OUT [REPORT_OUT]
+//
+// --careless plays as a newcomer might (see Pilot): for measuring how long the levels take such a player.
 //
 // Run it with QX_FIXED_FRAME_TIME=1 (set here when missing) and, to compare with a replay, QX_TRACE.
 // Exit status 0 when every level was finished, 3 when not, 1 when the window could not start.
@@ -72,7 +74,8 @@ class ScriptRecorder
             if (wanted.down[k] != m_held.down[k])
                 (wanted.down[k] ? down : up).keys.push_back(static_cast<std::uint8_t>(k));
         }
-        auto add = [&](const QXInputScriptCommand& c, const char* verb) {
+        auto add = [&](const QXInputScriptCommand& c, const char* verb)
+        {
             if (c.keys.empty())
                 return;
             line.commands.push_back(c);
@@ -125,9 +128,15 @@ void RunPiloted(Pilot* pilot, ScriptRecorder* recorder)
 
 int main(int argc, char** argv)
 {
+    const bool careless = argc > 1 && std::string(argv[1]) == "--careless";
+    if (careless)
+    {
+        --argc;
+        ++argv;
+    }
     if (argc < 3)
     {
-        std::fprintf(stderr, "usage: %s LEVELS SCRIPT_OUT [REPORT_OUT]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--careless] LEVELS SCRIPT_OUT [REPORT_OUT]\n", argv[0]);
         return 2;
     }
     const int levels = std::atoi(argv[1]);
@@ -148,7 +157,7 @@ int main(int argc, char** argv)
     }
     QXInputScript script;
     QXInputUseScript(&script);
-    Pilot pilot(levels);
+    Pilot pilot(levels, careless);
     ScriptRecorder recorder(&script);
     RunPiloted(&pilot, &recorder);
     QXInputUseScript(nullptr);

@@ -132,10 +132,22 @@ struct RoomView
     std::vector<GameObject*> enemies, traps, switches, batteries, shots, doors, walls;
 };
 
-RoomView LookAround()
+// The side of its room a door stands on.
+int DoorWall(const GameObject* door, QXVec2 cam)
+{
+    const QXVec2 dp = Pos(door);
+    return dp.y - cam.y > 200.0f    ? kDoorUp
+           : dp.x - cam.x > 300.0f  ? kDoorRight
+           : dp.y - cam.y < -200.0f ? kDoorDown
+                                    : kDoorLeft;
+}
+
+// What stands in the room centred at cam; with still only, just its walls and doors (what a road through
+// rooms not yet entered is planned with).
+RoomView ViewAt(QXVec2 cam, bool still)
 {
     RoomView v;
-    v.cam = Camera();
+    v.cam = cam;
     for (std::size_t k = 0; k < gGame.m_roomCentres.size(); ++k)
     {
         if (Dist(gGame.m_roomCentres[k], v.cam) < 1.0f)
@@ -146,7 +158,13 @@ RoomView LookAround()
         GameObject* o = gGame.m_objects[i];
         if (o->IsHidden() || !InRoom(Pos(o), v.cam))
             continue;
-        if (IsEnemy(o))
+        if (o->m_type == "Door")
+            v.doors.push_back(o);
+        else if (o->m_type == "Obstacle")
+            v.walls.push_back(o);
+        else if (still)
+            continue;
+        else if (IsEnemy(o))
             v.enemies.push_back(o);
         else if (IsTrap(o))
             v.traps.push_back(o);
@@ -156,12 +174,13 @@ RoomView LookAround()
             v.batteries.push_back(o);
         else if (o->m_type == "Projectile" && static_cast<Projectile*>(o)->m_active)
             v.shots.push_back(o);
-        else if (o->m_type == "Door")
-            v.doors.push_back(o);
-        else if (o->m_type == "Obstacle")
-            v.walls.push_back(o);
     }
     return v;
+}
+
+RoomView LookAround()
+{
+    return ViewAt(Camera(), false);
 }
 
 bool CellPending(int cell)
@@ -178,42 +197,6 @@ bool CellPending(int cell)
 bool CellHoldsUs(int cell)
 {
     return gGame.m_lockable[cell] != 0 && CellPending(cell);
-}
-
-// Direction of the first door on the cheapest road from cell to the target cell: every room passed costs
-// 1, and leaving a locked room that still holds enemies or unlit switches costs 20 more. -1 on the
-// target.
-int RoadDoor(int from, int target)
-{
-    const std::uint32_t n = gGame.m_rows * gGame.m_cols;
-    std::vector<int> cost(n, std::numeric_limits<int>::max()), firstDoor(n, -1);
-    std::vector<bool> done(n, false);
-    cost[from] = 0;
-    for (;;)
-    {
-        int best = -1;
-        for (std::uint32_t k = 0; k < n; ++k)
-        {
-            if (!done[k] && cost[k] != std::numeric_limits<int>::max() && (best < 0 || cost[k] < cost[best]))
-                best = static_cast<int>(k);
-        }
-        if (best < 0)
-            break;
-        done[best] = true;
-        const int leave = 1 + (best != from && CellHoldsUs(best) ? 20 : 0);
-        for (std::int32_t dir = 0; dir < 4; ++dir)
-        {
-            std::uint32_t next = 0;
-            if (!CellNeighbour(gGame.m_rows, gGame.m_cols, static_cast<std::uint32_t>(best), dir, &next))
-                continue;
-            if (cost[best] + leave < cost[next])
-            {
-                cost[next] = cost[best] + leave;
-                firstDoor[next] = best == from ? dir : firstDoor[best];
-            }
-        }
-    }
-    return target >= 0 && static_cast<std::uint32_t>(target) < n ? firstDoor[target] : -1;
 }
 
 // Cell of the battery still lying in the level nearest to cell from (in rooms, as the crow flies); -1
@@ -239,25 +222,79 @@ int NearestBatteryCell(int from)
     return best;
 }
 
+// The walking grid over the player's area of a room: points kGridStep apart from its lower left corner.
+const int kGridX = static_cast<int>(2.0f * kAreaHalfX / kGridStep) + 1;
+const int kGridY = static_cast<int>(2.0f * kAreaHalfY / kGridStep) + 1;
+
+std::size_t GridIndex(int i, int j)
+{
+    return static_cast<std::size_t>(j * kGridX + i);
+}
+
+QXVec2 GridPoint(QXVec2 cam, int i, int j)
+{
+    return {cam.x - kAreaHalfX + static_cast<float>(i) * kGridStep,
+            cam.y - kAreaHalfY + static_cast<float>(j) * kGridStep};
+}
+
+int GridX(QXVec2 cam, QXVec2 p)
+{
+    return std::clamp(static_cast<int>(std::lround((p.x - cam.x + kAreaHalfX) / kGridStep)), 0, kGridX - 1);
+}
+
+int GridY(QXVec2 cam, QXVec2 p)
+{
+    return std::clamp(static_cast<int>(std::lround((p.y - cam.y + kAreaHalfY) / kGridStep)), 0, kGridY - 1);
+}
+
+// Per grid point: whether it, or a point next to it, has a road to the goal of dist (a player between
+// grid points stands nearest one of them).
+std::vector<bool> RoadsFrom(const std::vector<int>& dist)
+{
+    std::vector<bool> reached(dist.size(), false);
+    for (int j = 0; j < kGridY; ++j)
+        for (int i = 0; i < kGridX; ++i)
+            for (int dj = -1; dj <= 1; ++dj)
+                for (int di = -1; di <= 1; ++di)
+                {
+                    const int a = i + di, b = j + dj;
+                    if (a >= 0 && b >= 0 && a < kGridX && b < kGridY && dist[GridIndex(a, b)] >= 0)
+                        reached[GridIndex(i, j)] = true;
+                }
+    return reached;
+}
+
+// Whether a player at p in the room centred at cam can walk to the goal of reached (RoadsFrom).
+bool Reached(const std::vector<bool>& reached, QXVec2 cam, QXVec2 p)
+{
+    return reached[GridIndex(GridX(cam, p), GridY(cam, p))];
+}
+
 // The walking grid over the player's area of the room.
 class Walker
 {
   public:
     // Every door but keep is walked around is walked around, so that passing one never leaves the room.
-    Walker(const RoomView& view, const GameObject* keep) : m_view(view), m_keep(keep)
+    Walker(const RoomView& view, const GameObject* keep) : m_view(view)
     {
-        m_nx = static_cast<int>(2.0f * kAreaHalfX / kGridStep) + 1;
-        m_ny = static_cast<int>(2.0f * kAreaHalfY / kGridStep) + 1;
-        m_blocked.assign(static_cast<std::size_t>(m_nx * m_ny), false);
-        for (int j = 0; j < m_ny; ++j)
-            for (int i = 0; i < m_nx; ++i)
-                m_blocked[Index(i, j)] = Dangerous(At(i, j));
+        m_blocked.assign(static_cast<std::size_t>(kGridX * kGridY), false);
+        for (const GameObject* o : m_view.traps)
+            Block(o, kTrapClearance);
+        for (const GameObject* o : m_view.enemies)
+            Block(o, kEnemyClearance);
+        for (const GameObject* o : m_view.shots)
+            Block(o, kShotClearance);
+        for (const GameObject* o : m_view.doors)
+            if (o != keep)
+                Block(o, kDoorClearance);
+        for (const GameObject* o : m_view.walls)
+            Block(o, kWallClearance);
     }
 
-    // Keys towards the nearest cell where goal holds, around every danger; none when already there.
-    void Steer(QXVec2 player, const std::function<bool(QXVec2)>& goal, PilotInput* in) const
+    // Steps from every grid point to the nearest one where goal holds, around every danger (-1: none).
+    std::vector<int> Distances(const std::function<bool(QXVec2)>& goal) const
     {
-        const int total = m_nx * m_ny;
+        const int total = kGridX * kGridY;
         std::vector<int> dist(static_cast<std::size_t>(total), -1);
         std::deque<int> queue;
         for (int pass = 0; pass < 2 && queue.empty(); ++pass)
@@ -265,7 +302,7 @@ class Walker
             // Goals inside a danger count only when no safe one exists.
             for (int k = 0; k < total; ++k)
             {
-                if ((pass == 1 || !m_blocked[k]) && goal(At(k % m_nx, k / m_nx)))
+                if ((pass == 1 || !m_blocked[k]) && goal(GridPoint(m_view.cam, k % kGridX, k / kGridX)))
                 {
                     dist[k] = 0;
                     queue.push_back(k);
@@ -276,35 +313,39 @@ class Walker
         {
             const int k = queue.front();
             queue.pop_front();
-            const int i = k % m_nx, j = k / m_nx;
+            const int i = k % kGridX, j = k / kGridX;
             for (int dj = -1; dj <= 1; ++dj)
                 for (int di = -1; di <= 1; ++di)
                 {
                     const int a = i + di, b = j + dj;
-                    if (a < 0 || b < 0 || a >= m_nx || b >= m_ny)
+                    if (a < 0 || b < 0 || a >= kGridX || b >= kGridY)
                         continue;
-                    const int q = static_cast<int>(Index(a, b));
+                    const int q = static_cast<int>(GridIndex(a, b));
                     if (dist[q] >= 0 || m_blocked[q])
                         continue;
                     dist[q] = dist[k] + 1;
                     queue.push_back(q);
                 }
         }
+        return dist;
+    }
 
+    // Keys towards the nearest cell where goal holds, around every danger; none when already there.
+    void Steer(QXVec2 player, const std::function<bool(QXVec2)>& goal, PilotInput* in) const
+    {
+        const std::vector<int> dist = Distances(goal);
         if (goal(player))
             return;
-        const int pi = std::clamp(
-            static_cast<int>(std::lround((player.x - m_view.cam.x + kAreaHalfX) / kGridStep)), 0, m_nx - 1);
-        const int pj = std::clamp(
-            static_cast<int>(std::lround((player.y - m_view.cam.y + kAreaHalfY) / kGridStep)), 0, m_ny - 1);
-        int bestDi = 0, bestDj = 0, best = dist[Index(pi, pj)] >= 0 ? dist[Index(pi, pj)] : 1 << 30;
+        const int pi = GridX(m_view.cam, player), pj = GridY(m_view.cam, player);
+        const std::size_t here = GridIndex(pi, pj);
+        int bestDi = 0, bestDj = 0, best = dist[here] >= 0 ? dist[here] : 1 << 30;
         for (int dj = -1; dj <= 1; ++dj)
             for (int di = -1; di <= 1; ++di)
             {
                 const int a = pi + di, b = pj + dj;
-                if ((di == 0 && dj == 0) || a < 0 || b < 0 || a >= m_nx || b >= m_ny)
+                if ((di == 0 && dj == 0) || a < 0 || b < 0 || a >= kGridX || b >= kGridY)
                     continue;
-                const int d = dist[Index(a, b)];
+                const int d = dist[GridIndex(a, b)];
                 if (d >= 0 && d < best)
                 {
                     best = d;
@@ -314,7 +355,7 @@ class Walker
             }
         if (bestDi == 0 && bestDj == 0)
         {
-            if (dist[Index(pi, pj)] == 0)
+            if (dist[here] == 0)
             {
                 // On the goal's cell but not on the goal: the last few units straight.
                 Fine(player, goal, in);
@@ -327,39 +368,28 @@ class Walker
     }
 
   private:
-    std::size_t Index(int i, int j) const { return static_cast<std::size_t>(j * m_nx + i); }
-
-    QXVec2 At(int i, int j) const
-    {
-        return {m_view.cam.x - kAreaHalfX + static_cast<float>(i) * kGridStep,
-                m_view.cam.y - kAreaHalfY + static_cast<float>(j) * kGridStep};
-    }
-
-    bool Near(QXVec2 p, const GameObject* o, float clearance) const
+    // Marks the grid points where a player would come within clearance of o.
+    void Block(const GameObject* o, float clearance)
     {
         const QXVec2 q = Pos(o);
-        return std::fabs(p.x - q.x) < kPlayerHalf + HalfWidth(o) + clearance &&
-               std::fabs(p.y - q.y) < kPlayerHalf + HalfHeight(o) + clearance;
-    }
-
-    bool Dangerous(QXVec2 p) const
-    {
-        for (const GameObject* o : m_view.traps)
-            if (Near(p, o, kTrapClearance))
-                return true;
-        for (const GameObject* o : m_view.enemies)
-            if (Near(p, o, kEnemyClearance))
-                return true;
-        for (const GameObject* o : m_view.shots)
-            if (Near(p, o, kShotClearance))
-                return true;
-        for (const GameObject* o : m_view.doors)
-            if (o != m_keep && Near(p, o, kDoorClearance))
-                return true;
-        for (const GameObject* o : m_view.walls)
-            if (Near(p, o, kWallClearance))
-                return true;
-        return false;
+        const float reachX = kPlayerHalf + HalfWidth(o) + clearance;
+        const float reachY = kPlayerHalf + HalfHeight(o) + clearance;
+        // The points that can be within reach, widened by one each way; each is then tested exactly.
+        const float left = q.x - reachX - (m_view.cam.x - kAreaHalfX);
+        const float bottom = q.y - reachY - (m_view.cam.y - kAreaHalfY);
+        const int i0 = std::max(0, static_cast<int>(std::floor(left / kGridStep)) - 1);
+        const int j0 = std::max(0, static_cast<int>(std::floor(bottom / kGridStep)) - 1);
+        const int i1 =
+            std::min(kGridX - 1, static_cast<int>(std::ceil((left + 2.0f * reachX) / kGridStep)) + 1);
+        const int j1 =
+            std::min(kGridY - 1, static_cast<int>(std::ceil((bottom + 2.0f * reachY) / kGridStep)) + 1);
+        for (int j = j0; j <= j1; ++j)
+            for (int i = i0; i <= i1; ++i)
+            {
+                const QXVec2 p = GridPoint(m_view.cam, i, j);
+                if (std::fabs(p.x - q.x) < reachX && std::fabs(p.y - q.y) < reachY)
+                    m_blocked[GridIndex(i, j)] = true;
+            }
     }
 
     static void Press(int dx, int dy, PilotInput* in)
@@ -396,10 +426,130 @@ class Walker
     }
 
     const RoomView& m_view;
-    const GameObject* m_keep;
-    int m_nx = 0, m_ny = 0;
     std::vector<bool> m_blocked;
 };
+
+// Keys straight from p towards q, whatever stands between.
+void WalkStraight(QXVec2 p, QXVec2 q, PilotInput* in)
+{
+    in->down[kKeyD] = q.x > p.x + 2.0f;
+    in->down[kKeyA] = q.x < p.x - 2.0f;
+    in->down[kKeyW] = q.y > p.y + 2.0f;
+    in->down[kKeyS] = q.y < p.y - 2.0f;
+}
+
+// Where a player who comes in by side `side` of a room stands, from the room's centre: where a door of
+// the neighbour puts it.
+QXVec2 EntrySpot(int side)
+{
+    switch (side)
+    {
+    case kDoorUp:
+        return {0.0f, 139.0f};
+    case kDoorRight:
+        return {208.0f, 0.0f};
+    case kDoorDown:
+        return {0.0f, -136.0f};
+    default:
+        return {-208.0f, 0.0f};
+    }
+}
+
+// The grid goal of a player touching o: close enough to walk into it.
+std::function<bool(QXVec2)> Touching(const GameObject* o)
+{
+    const QXVec2 op = Pos(o);
+    const float reach = kPlayerHalf + HalfWidth(o) - 4.0f;
+    return [op, reach](QXVec2 q) { return std::fabs(q.x - op.x) <= reach && std::fabs(q.y - op.y) <= reach; };
+}
+
+// The doors of room cell (bit per direction) that can be walked to from p around its walls.
+int DoorsReached(int cell, QXVec2 p, PilotRoomMemo* memo)
+{
+    const std::size_t cells = static_cast<std::size_t>(gGame.m_rows * gGame.m_cols);
+    if (memo->doors.size() != cells)
+        memo->doors.assign(cells, {});
+    const QXVec2 cam = gGame.m_roomCentres[static_cast<std::size_t>(cell)];
+    std::vector<PilotRoomMemo::DoorRoads>& doors = memo->doors[static_cast<std::size_t>(cell)];
+    if (doors.empty())
+    {
+        const RoomView still = ViewAt(cam, true);
+        for (const GameObject* d : still.doors)
+            doors.push_back({DoorWall(d, cam), RoadsFrom(Walker(still, d).Distances(Touching(d)))});
+    }
+    int bits = 0;
+    for (const PilotRoomMemo::DoorRoads& d : doors)
+        if (Reached(d.reached, cam, p))
+            bits |= 1 << d.side;
+    return bits;
+}
+
+// Direction of the first door on the cheapest road from the player at `at` in cell from to the nearest
+// cell for which target holds, walking around the walls of every room on the way: every room passed costs
+// 1, and leaving a locked room that still holds enemies or unlit switches costs 20 more. -1 without a
+// road (cell from itself is never the target). *entryDoors caches, per cell and side come in by, the doors
+// reached from there (walls stay put for the whole level; -1 not yet worked out).
+int RoadDoor(int from, QXVec2 at, const std::function<bool(int)>& target, PilotRoomMemo* memo)
+{
+    std::vector<int>* entryDoors = &memo->entryDoors;
+    const int n = static_cast<int>(gGame.m_rows * gGame.m_cols);
+    if (static_cast<int>(entryDoors->size()) != 4 * n)
+        entryDoors->assign(static_cast<std::size_t>(4 * n), -1);
+    // States: a cell and the side it was come in by; the last one is the player where it stands.
+    const int here = 4 * n;
+    const auto doorsFrom = [&](int state)
+    {
+        if (state == here)
+            return DoorsReached(from, at, memo);
+        int& bits = (*entryDoors)[static_cast<std::size_t>(state)];
+        if (bits < 0)
+        {
+            const QXVec2 c = gGame.m_roomCentres[static_cast<std::size_t>(state / 4)];
+            const QXVec2 e = EntrySpot(state % 4);
+            bits = DoorsReached(state / 4, {c.x + e.x, c.y + e.y}, memo);
+        }
+        return bits;
+    };
+    std::vector<int> cost(static_cast<std::size_t>(here + 1), std::numeric_limits<int>::max());
+    std::vector<int> firstDoor(cost.size(), -1);
+    std::vector<bool> done(cost.size(), false);
+    cost[here] = 0;
+    int best = -1;
+    for (;;)
+    {
+        int next = -1;
+        for (int k = 0; k <= here; ++k)
+        {
+            if (!done[k] && cost[k] != std::numeric_limits<int>::max() && (next < 0 || cost[k] < cost[next]))
+                next = k;
+        }
+        if (next < 0)
+            break;
+        done[next] = true;
+        const int cell = next == here ? from : next / 4;
+        if (cell != from && target(cell))
+        {
+            best = next;
+            break;
+        }
+        const int leave = 1 + (cell != from && CellHoldsUs(cell) ? 20 : 0);
+        const int bits = doorsFrom(next);
+        for (std::int32_t dir = 0; dir < 4; ++dir)
+        {
+            std::uint32_t neighbour = 0;
+            if (!(bits & (1 << dir)) ||
+                !CellNeighbour(gGame.m_rows, gGame.m_cols, static_cast<std::uint32_t>(cell), dir, &neighbour))
+                continue;
+            const int state = static_cast<int>(neighbour) * 4 + (dir + 2) % 4;
+            if (cost[next] + leave < cost[state])
+            {
+                cost[state] = cost[next] + leave;
+                firstDoor[state] = next == here ? dir : firstDoor[next];
+            }
+        }
+    }
+    return best < 0 ? -1 : firstDoor[best];
+}
 
 // Whether a wall stands on the straight line from a to b, or within a player's reach of b: an enemy
 // walking it bounces off, and the player cannot stand there.
@@ -467,7 +617,8 @@ bool LureSpot(const RoomView& v, const GameObject* enemy, QXVec2 player, QXVec2*
 }
 } // namespace
 
-Pilot::Pilot(int levelsToPlay) : m_levelsToPlay(std::clamp(levelsToPlay, 1, 3))
+Pilot::Pilot(int levelsToPlay, bool careless)
+    : m_levelsToPlay(std::clamp(levelsToPlay, 1, 3)), m_careless(careless)
 {
     m_last.cursorX = 400;
     m_last.cursorY = 300;
@@ -511,6 +662,7 @@ PilotInput Pilot::Decide()
             ++m_levelsDone;
         m_lastState = state;
         m_menuWait = 0;
+        m_memo = PilotRoomMemo();
     }
 
     PilotInput in = m_last;
@@ -575,6 +727,7 @@ void Pilot::DecideLevel(PilotInput* in)
         // Dead: try the level again.
         if (!m_wasDead)
             ++report.deaths;
+        m_charged = true;
         m_wasDead = true;
         in->down[kKeyR] = true;
         return;
@@ -585,6 +738,52 @@ void Pilot::DecideLevel(PilotInput* in)
     if (v.cell < 0)
         return;
     const QXVec2 p = Pos(player);
+    // The first battery of the room that can be walked to around its walls.
+    const GameObject* battery = nullptr;
+    for (const GameObject* b : v.batteries)
+    {
+        auto known = std::find_if(m_memo.batteries.begin(), m_memo.batteries.end(),
+                                  [b](const auto& entry) { return entry.first == b; });
+        if (known == m_memo.batteries.end())
+        {
+            const RoomView still = ViewAt(v.cam, true);
+            m_memo.batteries.emplace_back(b, RoadsFrom(Walker(still, nullptr).Distances(Touching(b))));
+            known = m_memo.batteries.end() - 1;
+        }
+        if (Reached(known->second, v.cam, p))
+        {
+            battery = b;
+            break;
+        }
+    }
+    if (m_visitedLevel != gCurrentState)
+    {
+        // A new level (a restart keeps what was seen, as a player remembers it).
+        m_visitedLevel = gCurrentState;
+        m_visited.assign(gGame.m_rows * gGame.m_cols, false);
+        m_charged = false;
+    }
+    m_visited[static_cast<std::size_t>(v.cell)] = true;
+    if (m_careless && !m_charged && !v.enemies.empty())
+    {
+        // Careless: straight at the first enemy met in the level, until it kills.
+        WalkStraight(p, Pos(v.enemies.front()), in);
+        return;
+    }
+    if (m_careless && CellHoldsUs(v.cell) && v.enemies.empty() && !v.switches.empty() &&
+        player->m_battery <= 0.0f && !battery && !v.traps.empty())
+    {
+        // Shut in with switches and no charge to light them: a trap ends the run, and a restart
+        // brings a full battery.
+        WalkStraight(p, Pos(v.traps.front()), in);
+        return;
+    }
+    // Careless: every room that can be reached is seen before the stairs are taken.
+    const int exploreDir =
+        m_careless
+            ? RoadDoor(
+                  v.cell, p, [this](int cell) { return !m_visited[static_cast<std::size_t>(cell)]; }, &m_memo)
+            : -1;
     auto steer = [&](const std::function<bool(QXVec2)>& goal, const GameObject* keep)
     { Walker(v, keep).Steer(p, goal, in); };
     bool wantLight = false;
@@ -593,7 +792,9 @@ void Pilot::DecideLevel(PilotInput* in)
     bool walking = false;
     QXVec2 heading = p;
     const int stairsCell = static_cast<int>(StairsCell(gCurrentState));
-    const int batteryCell = player->m_battery < kLightReserve ? NearestBatteryCell(v.cell) : -1;
+    int batteryCell = player->m_battery < kLightReserve ? NearestBatteryCell(v.cell) : -1;
+    if (batteryCell == v.cell && !battery)
+        batteryCell = -1;
 
     if (CellHoldsUs(v.cell) && !v.enemies.empty())
     {
@@ -619,7 +820,7 @@ void Pilot::DecideLevel(PilotInput* in)
             wantLight = true;
         }
     }
-    else if (CellHoldsUs(v.cell) && !v.switches.empty())
+    else if (CellHoldsUs(v.cell) && !v.switches.empty() && (player->m_battery > 0.0f || !battery))
     {
         const GameObject* s = v.switches.front();
         for (const GameObject* o : v.switches)
@@ -645,18 +846,13 @@ void Pilot::DecideLevel(PilotInput* in)
             heading = sp;
         }
     }
-    else if (!v.batteries.empty() && (player->m_battery <= kBatteryWanted || batteryCell == v.cell))
+    else if (battery && (player->m_battery <= kBatteryWanted || batteryCell == v.cell))
     {
-        const GameObject* b = v.batteries.front();
-        const QXVec2 bp = Pos(b);
-        const float reach = kPlayerHalf + HalfWidth(b) - 4.0f;
-        steer([bp, reach](QXVec2 q)
-              { return std::fabs(q.x - bp.x) <= reach && std::fabs(q.y - bp.y) <= reach; },
-              nullptr);
+        steer(Touching(battery), nullptr);
         walking = true;
-        heading = bp;
+        heading = Pos(battery);
     }
-    else if (v.cell == stairsCell)
+    else if (v.cell == stairsCell && exploreDir < 0)
     {
         const QXVec2 sp = Pos(stairs);
         steer([sp](QXVec2 q) { return std::fabs(q.x - sp.x) <= 45.0f && std::fabs(q.y - sp.y) <= 45.0f; },
@@ -667,29 +863,21 @@ void Pilot::DecideLevel(PilotInput* in)
     else
     {
         // Short of charge, the way to the nearest battery first; else the way to the stairs.
-        const int dir = RoadDoor(v.cell, batteryCell >= 0 ? batteryCell : stairsCell);
+        const int goalCell = batteryCell >= 0 ? batteryCell : stairsCell;
+        const int dir = batteryCell < 0 && exploreDir >= 0
+                            ? exploreDir
+                            : RoadDoor(
+                                  v.cell, p, [goalCell](int cell) { return cell == goalCell; }, &m_memo);
         const GameObject* door = nullptr;
         for (const GameObject* d : v.doors)
-            if (d->m_room == gGame.m_slotCount + static_cast<std::uint32_t>(v.cell))
-            {
-                // The door's wall tells its direction.
-                const QXVec2 dp = Pos(d);
-                const int wall = dp.y - v.cam.y > 200.0f    ? kDoorUp
-                                 : dp.x - v.cam.x > 300.0f  ? kDoorRight
-                                 : dp.y - v.cam.y < -200.0f ? kDoorDown
-                                                            : kDoorLeft;
-                if (wall == dir)
-                    door = d;
-            }
+            if (d->m_room == gGame.m_slotCount + static_cast<std::uint32_t>(v.cell) &&
+                DoorWall(d, v.cam) == dir)
+                door = d;
         if (door)
         {
-            const QXVec2 dp = Pos(door);
-            const float reach = kPlayerHalf + HalfWidth(door) - 4.0f;
-            steer([dp, reach](QXVec2 q)
-                  { return std::fabs(q.x - dp.x) <= reach && std::fabs(q.y - dp.y) <= reach; },
-                  door);
+            steer(Touching(door), door);
             walking = true;
-            heading = dp;
+            heading = Pos(door);
         }
     }
 
@@ -702,6 +890,13 @@ void Pilot::DecideLevel(PilotInput* in)
         beam = 1;
         while (player->m_battery >= kLongBeamCharge && beam < 5 && kBeamReach[beam - 1] < Dist(p, heading))
             ++beam;
+    }
+    // Careless until the first death: the light always on at the narrowest, longest beam, which drains
+    // the battery fastest.
+    if (m_careless && !m_charged)
+    {
+        wantLight = true;
+        beam = 5;
     }
     // A click switches the light; the beam keys work only while it is on.
     if (player->m_battery > 0.0f && light->on_ != wantLight && !m_lastDown)
