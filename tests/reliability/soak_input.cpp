@@ -207,8 +207,8 @@ class SoakInput
         {
             ++m_summary->levelEntries[state - Level1];
             m_visitFrames = 0;
-            // A fresh pilot, so that what it worked out of the last level's rooms is not still held when
-            // the visit's heap is sampled: every visit starts with the same heap.
+            // A fresh pilot: what it worked out of the last level's rooms (up to a few hundred kilobytes)
+            // would otherwise still be held when this visit's heap is first sampled.
             m_pilot = Pilot(3);
         }
         m_state = state;
