@@ -65,12 +65,15 @@ void UploadArray(GLuint buffer, const std::vector<float>& data)
     glFinish();
 }
 
-// Vertex attribute arrays enabled, by location, as the layer's last draw left them: each change of the
-// enabled arrays makes the driver check the vertex arrays anew, so a draw enables only what it adds and
-// disables only what it no longer reads. Unknown at each frame's start (QXGfxMeshForgetArrays).
+// Vertex attribute arrays enabled, by location, and the buffer each reads, as the layer's last draw left
+// them: each change of the arrays makes the driver check them anew, so a draw enables only what it adds,
+// disables only what it no longer reads and points an array only at a buffer it does not read already
+// (consecutive draws of a shared mesh change nothing). Unknown at each frame's start and after a mesh is
+// freed (GL detaches a deleted buffer, and may give its name to the next).
+constexpr int kArrayLocations = 3;
 unsigned int sEnabledArrays = 0;
 bool sEnabledKnown = false;
-constexpr int kArrayLocations = 3;
+GLuint sArrayBuffers[kArrayLocations] = {0, 0, 0};
 
 // One array a draw reads: buffer (or client memory when buffer is 0) at location (-1: the program has no
 // such attribute, nothing to bind).
@@ -85,14 +88,21 @@ struct ArraySource
 void SetArrays(std::initializer_list<ArraySource> sources)
 {
     unsigned int wanted = 0;
+    bool bound = false;
     for (const ArraySource& s : sources)
     {
         if (s.location < 0 || s.location >= kArrayLocations)
             continue;
         const GLuint location = static_cast<GLuint>(s.location);
         wanted |= 1u << location;
-        glBindBuffer(GL_ARRAY_BUFFER, s.buffer);
-        glVertexAttribPointer(location, s.components, GL_FLOAT, GL_FALSE, 0, s.client);
+        // Client memory may differ from draw to draw whatever its address; a buffer's contents stay its own.
+        if (!sEnabledKnown || s.buffer == 0 || sArrayBuffers[location] != s.buffer)
+        {
+            glBindBuffer(GL_ARRAY_BUFFER, s.buffer);
+            glVertexAttribPointer(location, s.components, GL_FLOAT, GL_FALSE, 0, s.client);
+            sArrayBuffers[location] = s.buffer;
+            bound = true;
+        }
         if (!sEnabledKnown || !(sEnabledArrays & (1u << location)))
             glEnableVertexAttribArray(location);
     }
@@ -101,10 +111,13 @@ void SetArrays(std::initializer_list<ArraySource> sources)
         const unsigned int bit = 1u << location;
         if ((wanted & bit) == 0 && (!sEnabledKnown || (sEnabledArrays & bit) != 0))
             glDisableVertexAttribArray(static_cast<GLuint>(location));
+        if ((wanted & bit) == 0)
+            sArrayBuffers[location] = 0;
     }
     sEnabledArrays = wanted;
     sEnabledKnown = true;
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    if (bound)
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 // Client memory is gone after its draw: no array may be left reading it.
@@ -125,7 +138,8 @@ void DrawImmediate(GLenum primitive, const float* positions, const float* colors
     if (QXGfxGetRenderMode() != 1)
         return;
     const GLuint program = Shader::GetCurrentProgram();
-    SetArrays({{AttributeOf(program, "aPosition"), 0, positions, 3}, {AttributeOf(program, "aColor"), 0, colors, 4}});
+    SetArrays({{AttributeOf(program, "aPosition"), 0, positions, 3},
+               {AttributeOf(program, "aColor"), 0, colors, 4}});
     glDrawArrays(primitive, 0, count);
     DisableArrays();
 }
@@ -207,7 +221,8 @@ void QXGfxMeshDraw(QXGfxVertexList* mesh, unsigned int mode)
     if (renderMode == 1)
         SetArrays({position, {AttributeOf(program, "aColor"), mesh->pBufferNames[1], nullptr, 4}});
     else if (renderMode == 2)
-        SetArrays({position, {AttributeOf(program, "aTextureCoordinate"), mesh->pBufferNames[2], nullptr, 2}});
+        SetArrays(
+            {position, {AttributeOf(program, "aTextureCoordinate"), mesh->pBufferNames[2], nullptr, 2}});
     else
         SetArrays({position});
     if (renderMode == 1 || renderMode == 2)
@@ -262,6 +277,7 @@ void QXGfxMeshFree(QXGfxVertexList* mesh)
         return;
     if (mesh->pBufferNames)
     {
+        QXGfxMeshForgetArrays();
         glDeleteBuffers(3, mesh->pBufferNames);
         delete[] mesh->pBufferNames;
     }

@@ -131,9 +131,10 @@ namespace
 {
 // The uniforms the layer sets, draw after draw: their locations are found once per program, and the
 // value last written is kept beside them, so that a draw which changes nothing writes nothing.
-const char* const kKnownUniforms[] = {"uPMatrix",       "uVMatrix",   "uWorldMatrix",       "uTintColor",
-                                      "uTransparencyValue", "uBlendColor", "uTextureOffset", "uTexture",
-                                      "uMask",          "uMaskOffset", "uMaskU",             "uMaskV"};
+const char* const kKnownUniforms[] = {
+    "uPMatrix",    "uVMatrix",       "uWorldMatrix", "uTintColor", "uTransparencyValue",
+    "uBlendColor", "uTextureOffset", "uTexture",     "uMask",      "uMaskOffset",
+    "uMaskU",      "uMaskV"};
 constexpr int kKnownCount = sizeof(kKnownUniforms) / sizeof(kKnownUniforms[0]);
 
 struct KnownUniform
