@@ -203,6 +203,17 @@ KnownUniform* KnownOf(GLuint program, const char* name, bool* other)
         return nullptr;
     return &record->uniforms[index];
 }
+
+// The location of a uniform, with the record beside it for a known one (known stays null for any other
+// name, whose location is looked up by name); -1 when the program lacks it.
+GLint Resolve(GLuint program, const char* name, KnownUniform** known)
+{
+    bool other = false;
+    *known = KnownOf(program, name, &other);
+    if (*known)
+        return (*known)->location;
+    return other ? glGetUniformLocation(program, name) : -1;
+}
 } // namespace
 
 unsigned int QXGfxShaderProgram(unsigned int mode)
@@ -226,11 +237,8 @@ int QXGfxShaderUniformLocation(unsigned int program, const char* name)
 {
     if (program == 0 || !name)
         return -1;
-    bool other = false;
-    const KnownUniform* known = KnownOf(program, name, &other);
-    if (known)
-        return known->location;
-    return other || !RecordOf(program) ? glGetUniformLocation(program, name) : -1;
+    KnownUniform* known = nullptr;
+    return Resolve(program, name, &known);
 }
 
 int QXGfxShaderAttribLocation(unsigned int program, const char* name)
@@ -246,68 +254,53 @@ int QXGfxShaderAttribLocation(unsigned int program, const char* name)
     return glGetAttribLocation(program, name);
 }
 
+// A vector of 1 to 4 floats or a 4 by 4 matrix; any other count is no uniform the layer writes.
+static bool Writable(int count)
+{
+    return (count >= 1 && count <= 4) || count == 16;
+}
+
 static void Upload(GLint location, const float* values, int count)
 {
-    switch (count)
+    if (count == 16)
     {
-    case 1:
-        glUniform1fv(location, 1, values);
-        break;
-    case 2:
-        glUniform2fv(location, 1, values);
-        break;
-    case 3:
-        glUniform3fv(location, 1, values);
-        break;
-    case 4:
-        glUniform4fv(location, 1, values);
-        break;
-    case 16:
         glUniformMatrix4fv(location, 1, GL_FALSE, values);
-        break;
-    default:
-        break;
+        return;
     }
+    const PFNGLUNIFORM1FVPROC vectors[4] = {glUniform1fv, glUniform2fv, glUniform3fv, glUniform4fv};
+    vectors[count - 1](location, 1, values);
 }
 
 void QXGfxShaderWriteUniform(unsigned int program, const char* name, const float* values, int count,
                              bool always)
 {
-    if (program == 0 || !name || count < 1 || count > 16)
+    if (program == 0 || !name || !values || !Writable(count))
         return;
-    bool other = false;
-    KnownUniform* known = KnownOf(program, name, &other);
-    if (!known)
+    KnownUniform* known = nullptr;
+    const GLint location = Resolve(program, name, &known);
+    if (location == -1)
+        return;
+    if (known)
     {
-        const GLint location = other ? glGetUniformLocation(program, name) : -1;
-        if (location != -1)
-            Upload(location, values, count);
-        return;
+        const std::size_t bytes = static_cast<std::size_t>(count) * sizeof(float);
+        if (!always && std::memcmp(known->values, values, bytes) == 0)
+            return;
+        std::memcpy(known->values, values, bytes);
     }
-    const std::size_t bytes = static_cast<std::size_t>(count) * sizeof(float);
-    if (!always && std::memcmp(known->values, values, bytes) == 0)
-        return;
-    std::memcpy(known->values, values, bytes);
-    Upload(known->location, values, count);
+    Upload(location, values, count);
 }
 
 void QXGfxShaderWriteUniformInt(unsigned int program, const char* name, int value)
 {
     if (program == 0 || !name)
         return;
-    bool other = false;
-    KnownUniform* known = KnownOf(program, name, &other);
-    if (!known)
-    {
-        const GLint location = other ? glGetUniformLocation(program, name) : -1;
-        if (location != -1)
-            glUniform1i(location, value);
+    KnownUniform* known = nullptr;
+    const GLint location = Resolve(program, name, &known);
+    if (location == -1 || (known && known->intValue == value))
         return;
-    }
-    if (known->intValue == value)
-        return;
-    known->intValue = value;
-    glUniform1i(known->location, value);
+    if (known)
+        known->intValue = value;
+    glUniform1i(location, value);
 }
 
 const float* QXGfxShaderUniformValue(unsigned int program, const char* name)
