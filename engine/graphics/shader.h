@@ -1,9 +1,11 @@
 // Quorvix shader sources and program table, internal to the graphics layer: the four GLSL sources
 // (indexed by render mode, slot 0 empty) and the GL program built from each pair, beside them the
 // texture program's darkened form, which stands in for it while a darkness mask is in force, and the copy
-// program (the texture program's vertex stage, a fragment stage that only fetches the texel). The public
-// operations (Shader::Create, Destroy, GetUniformLocation) are declared in graphics.h. Depends on
-// GLEW/OpenGL.
+// program (the texture program's vertex stage, a fragment stage that only fetches the texel). Beside each
+// program the table keeps the locations of the uniforms the layer sets and the values it last wrote into
+// them, so that a write that changes nothing is left out; writes through GL calls of one's own would
+// leave those values stale. The public operations (Shader::Create, Destroy, GetUniformLocation) are
+// declared in graphics.h. Depends on GLEW/OpenGL.
 #pragma once
 
 /// Vertex shader source per render mode; slot 0 is the empty string.
