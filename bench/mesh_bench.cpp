@@ -39,14 +39,14 @@ void SetUpScene()
     QXGfxSetBlendMode(1);
 }
 
-// Steps 1 to 6 of a sprite draw, uniforms looked up by name on every call as the game does.
+// Steps 1 to 6 of a sprite draw, uniforms set through the layer's setters as the game does.
 void DrawSprite(float x, float y, float transparency)
 {
     QXGfxSetRenderMode(2);
     QXGfxSetPosition(x, y);
-    glUniform4f(Shader::GetUniformLocation("uTintColor"), 1.0f, 0.9f, 0.8f, 1.0f);
+    QXGfxSetTintColor(1.0f, 0.9f, 0.8f, 1.0f);
     QXGfxTextureSet(gTexture, 0.25f, 0.5f);
-    glUniform1f(Shader::GetUniformLocation("uTransparencyValue"), transparency);
+    QXGfxSetTransparency(transparency);
     QXGfxMeshDraw(gQuad, 3);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/graphics/camera.h"
 
 #include "engine/graphics/graphics.h"
+#include "engine/graphics/shader.h"
 #include "engine/system/system.h"
 
 #include <GL/glew.h>
@@ -40,14 +41,17 @@ void QXGfxGetCamPosition(float* x, float* y)
     *y = sCamY;
 }
 
-void QXGfxUploadMatrix(const char* uniformName, const Matrix4& m)
+// A switch of render mode writes projection and view whatever the program was last given.
+static void WriteMatrix(const char* uniformName, const Matrix4& m, bool always)
 {
-    int location = Shader::GetUniformLocation(uniformName);
-    if (location == -1)
-        return;
     // GL reads a uniform matrix column by column.
     Matrix4 columns = TransposeMatrix(m);
-    glUniformMatrix4fv(location, 1, GL_FALSE, &columns.m[0][0]);
+    QXGfxShaderWriteUniform(Shader::GetCurrentProgram(), uniformName, &columns.m[0][0], 16, always);
+}
+
+void QXGfxUploadMatrix(const char* uniformName, const Matrix4& m)
+{
+    WriteMatrix(uniformName, m, false);
 }
 
 Matrix4 QXGfxBuildViewMatrix(float scaleX, float scaleY)
@@ -72,12 +76,12 @@ void SetProjectionAndViewMatrices()
     projection.m[1][1] = 2.0f / static_cast<float>(viewHeight);
     projection.m[2][2] = kProjectionZScale;
     projection.m[2][3] = kProjectionZOffset;
-    QXGfxUploadMatrix("uPMatrix", projection);
+    WriteMatrix("uPMatrix", projection, true);
 
     glViewport(0, 0, viewWidth, viewHeight);
     CHECK_GL_ERROR();
 
-    QXGfxUploadMatrix("uVMatrix", QXGfxBuildViewMatrix(gQXScaleX, gQXScaleY));
+    WriteMatrix("uVMatrix", QXGfxBuildViewMatrix(gQXScaleX, gQXScaleY), true);
     CHECK_GL_ERROR();
 }
 

@@ -60,5 +60,6 @@ Matrix4 TransposeMatrix(const Matrix4& m);
 /// of that.
 Matrix4 QXGfxBuildViewMatrix(float scaleX, float scaleY);
 
-/// Uploads a row-major matrix into the named mat4 uniform of the current program (nothing in mode 0).
+/// Uploads a row-major matrix into the named mat4 uniform of the current program (nothing in mode 0,
+/// nor when the layer last wrote the same matrix there).
 void QXGfxUploadMatrix(const char* uniformName, const Matrix4& m);

@@ -1,6 +1,7 @@
 #include "engine/graphics/graphics.h"
 
 #include "engine/graphics/camera.h"
+#include "engine/graphics/mesh.h"
 #include "engine/graphics/shader.h"
 #include "engine/graphics/texture.h"
 #include "engine/system/gl_context.h"
@@ -139,6 +140,7 @@ void QXGfxExit()
 void QXGfxStart()
 {
     sClearPending = true;
+    QXGfxMeshForgetArrays();
     glViewport(0, 0, sWindowWidth, sWindowHeight);
 }
 
@@ -320,40 +322,34 @@ void QXGfxSetBlendMode(unsigned int mode)
 }
 
 // GL is asked to ignore writes to location -1, but with program 0 in use it reports
-// GL_INVALID_OPERATION instead, which the next CHECK_GL_ERROR would turn into a fatal stop.
+// GL_INVALID_OPERATION instead, which the next CHECK_GL_ERROR would turn into a fatal stop: the writes
+// below leave out program 0 and names the program lacks.
 void QXGfxSetUniform1i(const char* name, int value)
 {
-    int location = Shader::GetUniformLocation(name);
-    if (location != -1)
-        glUniform1i(location, value);
+    QXGfxShaderWriteUniformInt(Shader::GetCurrentProgram(), name, value);
 }
 
 void QXGfxSetUniform1f(const char* name, float value)
 {
-    int location = Shader::GetUniformLocation(name);
-    if (location != -1)
-        glUniform1f(location, value);
+    QXGfxShaderWriteUniform(Shader::GetCurrentProgram(), name, &value, 1);
 }
 
 void QXGfxSetUniform2f(const char* name, float x, float y)
 {
-    int location = Shader::GetUniformLocation(name);
-    if (location != -1)
-        glUniform2f(location, x, y);
+    const float values[2] = {x, y};
+    QXGfxShaderWriteUniform(Shader::GetCurrentProgram(), name, values, 2);
 }
 
 void QXGfxSetUniform3f(const char* name, float x, float y, float z)
 {
-    int location = Shader::GetUniformLocation(name);
-    if (location != -1)
-        glUniform3f(location, x, y, z);
+    const float values[3] = {x, y, z};
+    QXGfxShaderWriteUniform(Shader::GetCurrentProgram(), name, values, 3);
 }
 
 void QXGfxSetUniform4f(const char* name, float x, float y, float z, float w)
 {
-    int location = Shader::GetUniformLocation(name);
-    if (location != -1)
-        glUniform4f(location, x, y, z, w);
+    const float values[4] = {x, y, z, w};
+    QXGfxShaderWriteUniform(Shader::GetCurrentProgram(), name, values, 4);
 }
 
 void QXGfxSetTransparency(float alpha)

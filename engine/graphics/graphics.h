@@ -6,7 +6,8 @@
 //
 // Render modes: 0 none (program 0, uniform writes and draws show nothing), 1 colour program, 2 texture
 // program. Uniforms are per program: every setter writes only into the program of the current mode, and
-// looks the location up by name on every call. While a darkness mask is in force (QXGfxDarkenByMask),
+// leaves out a write that would not change the value the layer last wrote there (shader.h). While a
+// darkness mask is in force (QXGfxDarkenByMask),
 // mode 2 stands for the texture program's darkened form, a program with uniforms of its own.
 // Single-threaded, on the thread that holds the context.
 #pragma once
@@ -47,6 +48,7 @@ void QXGfxExit();
 /// Frame start: viewport (0, 0) by the stored width and height, and the clear of colour and depth made
 /// pending: the frame's first draw clears first (QXGfxClearPending), unless a picture that covers the
 /// whole window opaquely drops it (QXGfxDropPendingClear); a frame that draws nothing is cleared at its end.
+/// The vertex arrays enabled are set anew by the frame's first draw (QXGfxMeshForgetArrays, mesh.h).
 void QXGfxStart();
 
 /// Clears colour and depth now when the frame's clear is still pending. Every draw of the layer calls it;
@@ -69,7 +71,8 @@ int QXGetWindowHeight();
 /// glClearColor(red, green, blue, 1); channels 0..1.
 void QXGfxSetBackgroundColor(float red, float green, float blue);
 
-/// 0 none, 1 colour, 2 texture; switching to 1 or 2 uploads projection and view into that program.
+/// 0 none, 1 colour, 2 texture; switching to 1 or 2 uploads projection and view into that program
+/// (whatever it last held).
 /// The mode already current, or any other value, changes nothing.
 void QXGfxSetRenderMode(unsigned int mode);
 
@@ -88,8 +91,9 @@ void QXGfxSetBlendColor(float red, float green, float blue, float alpha);
 /// uTintColor of the current program: multiplies all four channels.
 void QXGfxSetTintColor(float red, float green, float blue, float alpha);
 
-/// Uniform writes by name into the program of the current render mode, looked up on every call. Nothing
-/// is written in render mode 0 or for a name the program lacks (location -1).
+/// Uniform writes by name into the program of the current render mode; a write of the value the layer
+/// last wrote into that uniform is left out. Nothing is written in render mode 0 or for a name the
+/// program lacks (location -1).
 void QXGfxSetUniform1i(const char* name, int value);
 void QXGfxSetUniform1f(const char* name, float value);
 void QXGfxSetUniform2f(const char* name, float x, float y);
@@ -147,8 +151,8 @@ class Shader
     static void Create();
     /// Deletes both programs and their shaders (CHECK_GL_ERROR per program); render mode 0.
     static void Destroy();
-    /// Location of a uniform in the program of the current render mode, looked up on every call;
-    /// -1 in render mode 0.
+    /// Location of a uniform in the program of the current render mode (found once per program for the
+    /// layer's own uniforms); -1 in render mode 0.
     static int GetUniformLocation(const char* name);
     /// Location of a vertex attribute in the program of the current render mode; -1 in render mode 0.
     static int GetAttribLocation(const char* name);

@@ -65,28 +65,70 @@ void UploadArray(GLuint buffer, const std::vector<float>& data)
     glFinish();
 }
 
-// Binds buffer (or client memory when buffer is 0) to the named attribute of the current program.
-// Returns the location to disable afterwards, or -1 when the program has no such attribute: enabling
-// location -1 would be a GL error.
-int EnableAttributeAt(int location, GLuint buffer, const float* client, int components)
+// Vertex attribute arrays enabled, by location, and the buffer each reads, as the layer's last draw left
+// them: each change of the arrays makes the driver check them anew, so a draw enables only what it adds,
+// disables only what it no longer reads and points an array only at a buffer it does not read already
+// (consecutive draws of a shared mesh change nothing). Unknown at each frame's start and after a mesh is
+// freed (GL detaches a deleted buffer, and may give its name to the next).
+constexpr int kArrayLocations = 3;
+unsigned int sEnabledArrays = 0;
+bool sEnabledKnown = false;
+GLuint sArrayBuffers[kArrayLocations] = {0, 0, 0};
+
+// One array a draw reads: buffer (or client memory when buffer is 0) at location (-1: the program has no
+// such attribute, nothing to bind).
+struct ArraySource
 {
-    if (location < 0)
-        return -1;
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glEnableVertexAttribArray(static_cast<GLuint>(location));
-    glVertexAttribPointer(static_cast<GLuint>(location), components, GL_FLOAT, GL_FALSE, 0, client);
-    return location;
+    int location;
+    GLuint buffer;
+    const float* client;
+    int components;
+};
+
+void SetArrays(std::initializer_list<ArraySource> sources)
+{
+    unsigned int wanted = 0;
+    bool bound = false;
+    for (const ArraySource& s : sources)
+    {
+        if (s.location < 0 || s.location >= kArrayLocations)
+            continue;
+        const GLuint location = static_cast<GLuint>(s.location);
+        wanted |= 1u << location;
+        // Client memory may differ from draw to draw whatever its address; a buffer's contents stay its own.
+        if (!sEnabledKnown || s.buffer == 0 || sArrayBuffers[location] != s.buffer)
+        {
+            glBindBuffer(GL_ARRAY_BUFFER, s.buffer);
+            glVertexAttribPointer(location, s.components, GL_FLOAT, GL_FALSE, 0, s.client);
+            sArrayBuffers[location] = s.buffer;
+            bound = true;
+        }
+        if (!sEnabledKnown || !(sEnabledArrays & (1u << location)))
+            glEnableVertexAttribArray(location);
+    }
+    for (int location = 0; location < kArrayLocations; ++location)
+    {
+        const unsigned int bit = 1u << location;
+        if ((wanted & bit) == 0 && (!sEnabledKnown || (sEnabledArrays & bit) != 0))
+            glDisableVertexAttribArray(static_cast<GLuint>(location));
+        if ((wanted & bit) == 0)
+            sArrayBuffers[location] = 0;
+    }
+    sEnabledArrays = wanted;
+    sEnabledKnown = true;
+    if (bound)
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-int EnableAttribute(const char* name, GLuint buffer, const float* client, int components)
+// Client memory is gone after its draw: no array may be left reading it.
+void DisableArrays()
 {
-    return EnableAttributeAt(Shader::GetAttribLocation(name), buffer, client, components);
+    SetArrays({});
 }
 
-void DisableAttribute(int location)
+int AttributeOf(GLuint program, const char* name)
 {
-    if (location >= 0)
-        glDisableVertexAttribArray(static_cast<GLuint>(location));
+    return QXGfxShaderAttribLocation(program, name);
 }
 
 // Draws count vertices from client arrays (3 position floats, 4 colour floats each) through the colour
@@ -95,13 +137,11 @@ void DrawImmediate(GLenum primitive, const float* positions, const float* colors
 {
     if (QXGfxGetRenderMode() != 1)
         return;
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    int position = EnableAttribute("aPosition", 0, positions, 3);
-    int color = EnableAttribute("aColor", 0, colors, 4);
+    const GLuint program = Shader::GetCurrentProgram();
+    SetArrays({{AttributeOf(program, "aPosition"), 0, positions, 3},
+               {AttributeOf(program, "aColor"), 0, colors, 4}});
     glDrawArrays(primitive, 0, count);
-    DisableAttribute(color);
-    DisableAttribute(position);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    DisableArrays();
 }
 
 void PushColor(std::vector<float>& colors, unsigned int c)
@@ -162,6 +202,11 @@ QXGfxVertexList* QXGfxMeshEnd()
     return mesh;
 }
 
+void QXGfxMeshForgetArrays()
+{
+    sEnabledKnown = false;
+}
+
 void QXGfxMeshDraw(QXGfxVertexList* mesh, unsigned int mode)
 {
     QXGfxClearPending();
@@ -171,41 +216,32 @@ void QXGfxMeshDraw(QXGfxVertexList* mesh, unsigned int mode)
         return;
     }
     const unsigned int renderMode = QXGfxGetRenderMode();
-    int position = EnableAttribute("aPosition", mesh->pBufferNames[0], nullptr, 3);
+    const GLuint program = Shader::GetCurrentProgram();
+    const ArraySource position{AttributeOf(program, "aPosition"), mesh->pBufferNames[0], nullptr, 3};
     if (renderMode == 1)
-    {
-        int color = EnableAttribute("aColor", mesh->pBufferNames[1], nullptr, 4);
-        glDrawArrays(kDrawModes[mode], 0, static_cast<GLsizei>(mesh->vertexCount));
-        DisableAttribute(color);
-    }
+        SetArrays({position, {AttributeOf(program, "aColor"), mesh->pBufferNames[1], nullptr, 4}});
     else if (renderMode == 2)
-    {
-        int texCoord = EnableAttribute("aTextureCoordinate", mesh->pBufferNames[2], nullptr, 2);
+        SetArrays(
+            {position, {AttributeOf(program, "aTextureCoordinate"), mesh->pBufferNames[2], nullptr, 2}});
+    else
+        SetArrays({position});
+    if (renderMode == 1 || renderMode == 2)
         glDrawArrays(kDrawModes[mode], 0, static_cast<GLsizei>(mesh->vertexCount));
-        DisableAttribute(texCoord);
-    }
-    DisableAttribute(position);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 namespace
 {
-// Whether the texture program, as its uniforms stand, gives every fragment its texel unchanged: tint
-// white, transparency 1, no texture offset, no blend colour.
+// Whether the texture program, as its uniforms were last written, gives every fragment its texel
+// unchanged: tint white, transparency 1, no texture offset, no blend colour.
 bool TextureProgramCopies(GLuint program)
 {
-    const GLint tintAt = glGetUniformLocation(program, "uTintColor");
-    const GLint fadeAt = glGetUniformLocation(program, "uTransparencyValue");
-    const GLint offsetAt = glGetUniformLocation(program, "uTextureOffset");
-    const GLint blendAt = glGetUniformLocation(program, "uBlendColor");
-    if (tintAt < 0 || fadeAt < 0 || offsetAt < 0 || blendAt < 0)
+    const float* tint = QXGfxShaderUniformValue(program, "uTintColor");
+    const float* fade = QXGfxShaderUniformValue(program, "uTransparencyValue");
+    const float* offset = QXGfxShaderUniformValue(program, "uTextureOffset");
+    const float* blend = QXGfxShaderUniformValue(program, "uBlendColor");
+    if (!tint || !fade || !offset || !blend)
         return false;
-    GLfloat tint[4], fade = 0, offset[2], blend[4];
-    glGetUniformfv(program, tintAt, tint);
-    glGetUniformfv(program, fadeAt, &fade);
-    glGetUniformfv(program, offsetAt, offset);
-    glGetUniformfv(program, blendAt, blend);
-    return tint[0] == 1.0f && tint[1] == 1.0f && tint[2] == 1.0f && tint[3] == 1.0f && fade == 1.0f &&
+    return tint[0] == 1.0f && tint[1] == 1.0f && tint[2] == 1.0f && tint[3] == 1.0f && fade[0] == 1.0f &&
            offset[0] == 0.0f && offset[1] == 0.0f && blend[3] == 0.0f;
 }
 } // namespace
@@ -225,21 +261,13 @@ void QXGfxMeshDrawCopy(QXGfxVertexList* mesh)
     // The texture program's camera, world position and texture unit, as of this draw.
     for (const char* name : {"uPMatrix", "uVMatrix", "uWorldMatrix"})
     {
-        GLfloat m[16];
-        glGetUniformfv(texture, glGetUniformLocation(texture, name), m);
-        glUniformMatrix4fv(glGetUniformLocation(copy, name), 1, GL_FALSE, m);
+        if (const float* matrix = QXGfxShaderUniformValue(texture, name))
+            QXGfxShaderWriteUniform(copy, name, matrix, 16);
     }
-    GLint unit = 0;
-    glGetUniformiv(texture, glGetUniformLocation(texture, "uTexture"), &unit);
-    glUniform1i(glGetUniformLocation(copy, "uTexture"), unit);
-    int position =
-        EnableAttributeAt(glGetAttribLocation(copy, "aPosition"), mesh->pBufferNames[0], nullptr, 3);
-    int texCoord =
-        EnableAttributeAt(glGetAttribLocation(copy, "aTextureCoordinate"), mesh->pBufferNames[2], nullptr, 2);
+    QXGfxShaderWriteUniformInt(copy, "uTexture", QXGfxShaderUniformIntValue(texture, "uTexture"));
+    SetArrays({{AttributeOf(copy, "aPosition"), mesh->pBufferNames[0], nullptr, 3},
+               {AttributeOf(copy, "aTextureCoordinate"), mesh->pBufferNames[2], nullptr, 2}});
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(mesh->vertexCount));
-    DisableAttribute(texCoord);
-    DisableAttribute(position);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
     glUseProgram(texture);
 }
 
@@ -249,6 +277,7 @@ void QXGfxMeshFree(QXGfxVertexList* mesh)
         return;
     if (mesh->pBufferNames)
     {
+        QXGfxMeshForgetArrays();
         glDeleteBuffers(3, mesh->pBufferNames);
         delete[] mesh->pBufferNames;
     }

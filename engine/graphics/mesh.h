@@ -38,6 +38,11 @@ QXGfxVertexList* QXGfxMeshEnd();
 /// "Mesh Draw Mode %u is invalid!" and draws nothing. Sets no uniform.
 void QXGfxMeshDraw(QXGfxVertexList* mesh, unsigned int mode);
 
+/// Forgets which vertex attribute arrays the layer's draws left enabled, so that the next draw sets each
+/// one itself; QXGfxStart calls it, for code that draws with GL calls of its own between the layer's
+/// draws of two frames (such code calls it too before the layer draws again in the same frame).
+void QXGfxMeshForgetArrays();
+
 /// Draws the mesh's triangles as QXGfxMeshDraw does in render mode 2, through the copy program (each
 /// fragment its texel, nothing else computed) when the texture program's uniforms would leave the texel
 /// unchanged (tint white, transparency 1, no offset, no blend colour): the same pixels for less work, for

@@ -4,6 +4,7 @@
 
 #include <GL/glew.h>
 
+#include <cstring>
 #include <initializer_list>
 
 // Statements are separated by runs of tabs, which GLSL reads as plain whitespace. Both vertex programs
@@ -126,6 +127,95 @@ static GLuint sPrograms[4] = {0, 0, 0, 0};
 static bool sDarkenedSelected = false;
 static GLuint sCopyProgram = 0;
 
+namespace
+{
+// The uniforms the layer sets, draw after draw: their locations are found once per program, and the
+// value last written is kept beside them, so that a draw which changes nothing writes nothing.
+const char* const kKnownUniforms[] = {
+    "uPMatrix",    "uVMatrix",       "uWorldMatrix", "uTintColor", "uTransparencyValue",
+    "uBlendColor", "uTextureOffset", "uTexture",     "uMask",      "uMaskOffset",
+    "uMaskU",      "uMaskV"};
+constexpr int kKnownCount = sizeof(kKnownUniforms) / sizeof(kKnownUniforms[0]);
+
+struct KnownUniform
+{
+    GLint location = -1;
+    float values[16] = {};
+    int intValue = 0;
+};
+
+struct ProgramRecord
+{
+    GLuint program = 0;
+    KnownUniform uniforms[kKnownCount];
+    GLint attributes[3] = {-1, -1, -1};
+};
+
+// The colour, texture, darkened and copy programs.
+ProgramRecord sRecords[4];
+
+const char* const kAttributes[3] = {"aPosition", "aColor", "aTextureCoordinate"};
+
+int KnownIndex(const char* name)
+{
+    for (int i = 0; i < kKnownCount; ++i)
+    {
+        if (std::strcmp(kKnownUniforms[i], name) == 0)
+            return i;
+    }
+    return -1;
+}
+
+ProgramRecord* RecordOf(GLuint program)
+{
+    if (program == 0)
+        return nullptr;
+    for (ProgramRecord& record : sRecords)
+    {
+        if (record.program == program)
+            return &record;
+    }
+    return nullptr;
+}
+
+// A freshly linked program holds 0 in every uniform; a program that did not link has no locations.
+void Record(ProgramRecord& record, GLuint program)
+{
+    record = ProgramRecord{};
+    record.program = program;
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked)
+        return;
+    for (int i = 0; i < kKnownCount; ++i)
+        record.uniforms[i].location = glGetUniformLocation(program, kKnownUniforms[i]);
+    for (int i = 0; i < 3; ++i)
+        record.attributes[i] = glGetAttribLocation(program, kAttributes[i]);
+}
+
+// The known uniform of program under name, null for any other (or when the program lacks it).
+KnownUniform* KnownOf(GLuint program, const char* name, bool* other)
+{
+    ProgramRecord* record = RecordOf(program);
+    const int index = record && name ? KnownIndex(name) : -1;
+    *other = index < 0;
+    if (index < 0 || record->uniforms[index].location < 0)
+        return nullptr;
+    return &record->uniforms[index];
+}
+
+// The location of a uniform, with the record beside it for a known one (known stays null for any other
+// name, whose location is looked up by name); -1 when the program lacks it.
+GLint Resolve(GLuint program, const char* name, KnownUniform** known)
+{
+    bool other = false;
+    *known = KnownOf(program, name, &other);
+    if (*known)
+        return (*known)->location;
+    return other ? glGetUniformLocation(program, name) : -1;
+}
+} // namespace
+
 unsigned int QXGfxShaderProgram(unsigned int mode)
 {
     if (mode == 2 && sDarkenedSelected)
@@ -143,6 +233,90 @@ unsigned int QXGfxCopyProgram()
     return sCopyProgram;
 }
 
+int QXGfxShaderUniformLocation(unsigned int program, const char* name)
+{
+    if (program == 0 || !name)
+        return -1;
+    KnownUniform* known = nullptr;
+    return Resolve(program, name, &known);
+}
+
+int QXGfxShaderAttribLocation(unsigned int program, const char* name)
+{
+    if (program == 0 || !name)
+        return -1;
+    const ProgramRecord* record = RecordOf(program);
+    for (int i = 0; record && i < 3; ++i)
+    {
+        if (std::strcmp(kAttributes[i], name) == 0)
+            return record->attributes[i];
+    }
+    return glGetAttribLocation(program, name);
+}
+
+// A vector of 1 to 4 floats or a 4 by 4 matrix; any other count is no uniform the layer writes.
+static bool Writable(int count)
+{
+    return (count >= 1 && count <= 4) || count == 16;
+}
+
+static void Upload(GLint location, const float* values, int count)
+{
+    if (count == 16)
+    {
+        glUniformMatrix4fv(location, 1, GL_FALSE, values);
+        return;
+    }
+    const PFNGLUNIFORM1FVPROC vectors[4] = {glUniform1fv, glUniform2fv, glUniform3fv, glUniform4fv};
+    vectors[count - 1](location, 1, values);
+}
+
+void QXGfxShaderWriteUniform(unsigned int program, const char* name, const float* values, int count,
+                             bool always)
+{
+    if (program == 0 || !name || !values || !Writable(count))
+        return;
+    KnownUniform* known = nullptr;
+    const GLint location = Resolve(program, name, &known);
+    if (location == -1)
+        return;
+    if (known)
+    {
+        const std::size_t bytes = static_cast<std::size_t>(count) * sizeof(float);
+        if (!always && std::memcmp(known->values, values, bytes) == 0)
+            return;
+        std::memcpy(known->values, values, bytes);
+    }
+    Upload(location, values, count);
+}
+
+void QXGfxShaderWriteUniformInt(unsigned int program, const char* name, int value)
+{
+    if (program == 0 || !name)
+        return;
+    KnownUniform* known = nullptr;
+    const GLint location = Resolve(program, name, &known);
+    if (location == -1 || (known && known->intValue == value))
+        return;
+    if (known)
+        known->intValue = value;
+    glUniform1i(location, value);
+}
+
+const float* QXGfxShaderUniformValue(unsigned int program, const char* name)
+{
+    bool other = false;
+    const KnownUniform* known = name ? KnownOf(program, name, &other) : nullptr;
+    return known ? known->values : nullptr;
+}
+
+int QXGfxShaderUniformIntValue(unsigned int program, const char* name)
+{
+    bool other = false;
+    const KnownUniform* known = name ? KnownOf(program, name, &other) : nullptr;
+    return known ? known->intValue : 0;
+}
+
 // A shader that fails to compile is left out of the program, so its link fails and it draws nothing.
 static void AttachCompiled(GLuint program, GLenum type, const char* source)
 {
@@ -155,12 +329,17 @@ static void AttachCompiled(GLuint program, GLenum type, const char* source)
         glAttachShader(program, shader);
 }
 
-// Links a program from two sources; a shader that fails to compile leaves the link failing.
+// Links a program from two sources; a shader that fails to compile leaves the link failing. Every
+// program gives each vertex attribute the same location, so that arrays left enabled between draws
+// serve the next program too.
 static GLuint BuildProgram(const char* vertex, const char* fragment)
 {
     GLuint program = glCreateProgram();
     AttachCompiled(program, GL_VERTEX_SHADER, vertex);
     AttachCompiled(program, GL_FRAGMENT_SHADER, fragment);
+    glBindAttribLocation(program, QX_GFX_POSITION_ATTRIBUTE, "aPosition");
+    glBindAttribLocation(program, QX_GFX_COLOR_ATTRIBUTE, "aColor");
+    glBindAttribLocation(program, QX_GFX_TEXTURE_COORDINATE_ATTRIBUTE, "aTextureCoordinate");
     glLinkProgram(program);
     return program;
 }
@@ -191,6 +370,9 @@ void Shader::Create()
         DeleteWithShaders(sCopyProgram);
         sCopyProgram = 0;
     }
+    const GLuint programs[4] = {sPrograms[1], sPrograms[2], sPrograms[kDarkenedSlot], sCopyProgram};
+    for (int i = 0; i < 4; ++i)
+        Record(sRecords[i], programs[i]);
 }
 
 void Shader::Destroy()
@@ -204,6 +386,9 @@ void Shader::Destroy()
         DeleteWithShaders(program);
         CHECK_GL_ERROR();
     }
+    // GL may give a later program a deleted one's name: nothing recorded may pass on to it.
+    for (ProgramRecord& record : sRecords)
+        record = ProgramRecord{};
 }
 
 unsigned int Shader::GetCurrentProgram()
@@ -213,16 +398,10 @@ unsigned int Shader::GetCurrentProgram()
 
 int Shader::GetUniformLocation(const char* name)
 {
-    GLuint program = GetCurrentProgram();
-    if (program == 0)
-        return -1;
-    return glGetUniformLocation(program, name);
+    return QXGfxShaderUniformLocation(GetCurrentProgram(), name);
 }
 
 int Shader::GetAttribLocation(const char* name)
 {
-    GLuint program = GetCurrentProgram();
-    if (program == 0)
-        return -1;
-    return glGetAttribLocation(program, name);
+    return QXGfxShaderAttribLocation(GetCurrentProgram(), name);
 }

@@ -1,9 +1,11 @@
 // Quorvix shader sources and program table, internal to the graphics layer: the four GLSL sources
 // (indexed by render mode, slot 0 empty) and the GL program built from each pair, beside them the
 // texture program's darkened form, which stands in for it while a darkness mask is in force, and the copy
-// program (the texture program's vertex stage, a fragment stage that only fetches the texel). The public
-// operations (Shader::Create, Destroy, GetUniformLocation) are declared in graphics.h. Depends on
-// GLEW/OpenGL.
+// program (the texture program's vertex stage, a fragment stage that only fetches the texel). Beside each
+// program the table keeps the locations of the uniforms the layer sets and the values it last wrote into
+// them, so that a write that changes nothing is left out; writes through GL calls of one's own would
+// leave those values stale. The public operations (Shader::Create, Destroy, GetUniformLocation) are
+// declared in graphics.h. Depends on GLEW/OpenGL.
 #pragma once
 
 /// Vertex shader source per render mode; slot 0 is the empty string.
@@ -22,3 +24,36 @@ void QXGfxShaderSelectDarkened(bool darkened);
 /// GL program name of the copy program (QXGfxMeshDrawCopy, mesh.h); 0 before Shader::Create and when it
 /// did not link.
 unsigned int QXGfxCopyProgram();
+
+/// Vertex attribute locations every program is linked with (a program without the attribute has none).
+constexpr int QX_GFX_POSITION_ATTRIBUTE = 0;
+constexpr int QX_GFX_COLOR_ATTRIBUTE = 1;
+constexpr int QX_GFX_TEXTURE_COORDINATE_ATTRIBUTE = 2;
+
+/// Location of a uniform in one of the table's programs, found once per program for the uniforms the
+/// layer sets (the matrices, tint, transparency, blend colour, texture, offsets and the mask's), looked
+/// up by name for any other; -1 for program 0 or a name the program lacks.
+int QXGfxShaderUniformLocation(unsigned int program, const char* name);
+
+/// Location of a vertex attribute in one of the table's programs (found once per program); -1 for
+/// program 0 or a name the program lacks.
+int QXGfxShaderAttribLocation(unsigned int program, const char* name);
+
+/// Writes count floats (1 to 4: a vector; 16: a matrix, column by column) into a uniform of program,
+/// which must be the one in use. A uniform the layer sets is written only when its value differs, bit
+/// for bit, from the one last written through here (every uniform starts at 0, as GL links it), unless
+/// always is true; any other name is always written. Nothing for program 0 or a name the program lacks.
+void QXGfxShaderWriteUniform(unsigned int program, const char* name, const float* values, int count,
+                             bool always = false);
+
+/// As QXGfxShaderWriteUniform, for a sampler or integer uniform.
+void QXGfxShaderWriteUniformInt(unsigned int program, const char* name, int value);
+
+/// The value last written through QXGfxShaderWriteUniform into one of the uniforms the layer sets (16
+/// floats, of which the uniform's own count are used), 0s until then; null for any other name, program 0
+/// or a uniform the program lacks.
+const float* QXGfxShaderUniformValue(unsigned int program, const char* name);
+
+/// As QXGfxShaderUniformValue for an integer uniform written through QXGfxShaderWriteUniformInt; 0 when
+/// there is none.
+int QXGfxShaderUniformIntValue(unsigned int program, const char* name);

@@ -84,12 +84,12 @@ void Sprite::DrawMesh(QXGfxVertexList* mesh, float x, float y, float transparenc
 {
     QXGfxSetRenderMode(kTextureMode);
     QXGfxSetPosition(x, y);
-    glUniform4f(Shader::GetUniformLocation("uTintColor"), m_tint.r, m_tint.g, m_tint.b, m_tint.a);
+    QXGfxSetTintColor(m_tint.r, m_tint.g, m_tint.b, m_tint.a);
     if (m_ptex)
         QXGfxTextureSet(m_ptex, m_texOffset.u, m_texOffset.v);
     else
         glBindTexture(GL_TEXTURE_2D, 0);
-    glUniform1f(Shader::GetUniformLocation("uTransparencyValue"), transparency);
+    QXGfxSetTransparency(transparency);
     // Drawn at full opacity an opaque picture hides what is under it: blending would only return its
     // own colours, and untinted it is a plain copy of its texels.
     const bool opaque = ShowsOpaque(transparency);

@@ -153,6 +153,40 @@ TEST_F(RenderState, SwitchingToTheCurrentModeUploadsNothing)
     EXPECT_EQ(viewport[3], 600);
 }
 
+// A write of an unchanged value is left out, so what the layer remembers must follow each program: a
+// value written into one program, or into programs since rebuilt, does not count for another.
+TEST_F(RenderState, UnchangedWritesAreLeftOutPerProgramAndRebuiltProgramsTakeThemAgain)
+{
+    const float tint[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    QXGfxSetRenderMode(2);
+    QXGfxSetTintColor(tint[0], tint[1], tint[2], tint[3]);
+    QXGfxSetRenderMode(1);
+    QXGfxSetTintColor(tint[0], tint[1], tint[2], tint[3]);
+    for (unsigned int mode : {1u, 2u})
+        EXPECT_EQ(UniformOf(mode, "uTintColor"), (std::array<float, 4>{0.25f, 0.5f, 0.75f, 1.0f}))
+            << "mode " << mode;
+
+    // -0 and 0 are different bits: a write of the other is made.
+    QXGfxSetRenderMode(2);
+    QXGfxSetUniform2f("uTextureOffset", 0.0f, 0.0f);
+    QXGfxSetUniform2f("uTextureOffset", -0.0f, 0.0f);
+    EXPECT_TRUE(std::signbit(FloatUniformOf(2, "uTextureOffset")));
+
+    Shader::Destroy();
+    Shader::Create();
+    for (unsigned int mode : {1u, 2u})
+    {
+        QXGfxSetRenderMode(mode);
+        QXGfxSetTintColor(tint[0], tint[1], tint[2], tint[3]);
+        EXPECT_EQ(UniformOf(mode, "uTintColor"), (std::array<float, 4>{0.25f, 0.5f, 0.75f, 1.0f}))
+            << "rebuilt, mode " << mode;
+        EXPECT_EQ(Shader::GetUniformLocation("uTintColor"),
+                  glGetUniformLocation(QXGfxShaderProgram(mode), "uTintColor"))
+            << "rebuilt, mode " << mode;
+    }
+    QXTestResetProgramUniforms();
+}
+
 TEST_F(RenderState, BlendModesAndUnknownModeKeepsState)
 {
     struct Case
@@ -249,8 +283,8 @@ TEST_F(RenderState, ClipToBoxKeepsOnlyTheTurnedRectangleUntilClipOff)
         ExpectNear(Pixel(490, 370), drawn);
         ExpectNear(Pixel(481, 351), drawn);
         ExpectNear(Pixel(499, 389), drawn);
-        for (auto [x, y] : {std::pair{502, 370}, std::pair{478, 370}, std::pair{490, 392}, std::pair{490, 348},
-                            std::pair{400, 300}, std::pair{0, 0}})
+        for (auto [x, y] : {std::pair{502, 370}, std::pair{478, 370}, std::pair{490, 392},
+                            std::pair{490, 348}, std::pair{400, 300}, std::pair{0, 0}})
             ExpectNear(Pixel(x, y), none, 0);
 
         glClear(GL_COLOR_BUFFER_BIT);

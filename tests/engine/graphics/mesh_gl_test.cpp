@@ -177,6 +177,62 @@ TEST_F(Mesh, DrawUsesTheBufferOfTheRenderMode)
     QXGfxMeshFree(mesh);
 }
 
+// Draws leave their vertex arrays enabled for the next: what they remember must not outlive a freed mesh
+// (whose buffer names GL hands out again) or a frame in which other code drew with arrays of its own.
+TEST_F(Mesh, ArraysKeptBetweenDrawsFollowFreedMeshesAndOtherCode)
+{
+    const unsigned int red = 0xFFFF0000u, green = 0xFF00FF00u, blue = 0xFF0000FFu;
+    QXGfxSetRenderMode(1);
+    StageQuad(100, red);
+    QXGfxVertexList* first = QXGfxMeshEnd();
+    QXGfxMeshDraw(first, 3);
+    EXPECT_EQ(Centre(), (std::array<std::uint8_t, 4>{255, 0, 0, 255}));
+    const unsigned int freedNames[3] = {first->pBufferNames[0], first->pBufferNames[1],
+                                        first->pBufferNames[2]};
+    QXGfxMeshFree(first);
+
+    // GL may give a freed mesh's names to new buffers: here they hold a green quad.
+    StageQuad(100, green);
+    QXGfxVertexList* second = QXGfxMeshEnd();
+    QXGfxVertexList* reused = new QXGfxVertexList{new unsigned int[3], second->vertexCount};
+    for (int which = 0; which < 3; ++which)
+    {
+        const std::vector<float> data = BufferContents(second, which, which == 0 ? 3 : which == 1 ? 4 : 2);
+        reused->pBufferNames[which] = freedNames[which];
+        glBindBuffer(GL_ARRAY_BUFFER, freedNames[which]);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                     GL_STATIC_DRAW);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    QXGfxMeshDraw(reused, 3);
+    EXPECT_EQ(Centre(), (std::array<std::uint8_t, 4>{0, 255, 0, 255}))
+        << "buffers under a freed mesh's names";
+    QXGfxMeshFree(reused);
+    glClear(GL_COLOR_BUFFER_BIT);
+    QXGfxMeshDraw(second, 3);
+    QXGfxMeshDraw(second, 3); // the same mesh again: nothing to point anew
+    EXPECT_EQ(Centre(), (std::array<std::uint8_t, 4>{0, 255, 0, 255}));
+
+    // Other code's draw, then a new frame: its arrays switched off and pointed elsewhere.
+    StageQuad(100, blue);
+    QXGfxVertexList* third = QXGfxMeshEnd();
+    for (GLuint location = 0; location < 3; ++location)
+    {
+        glBindBuffer(GL_ARRAY_BUFFER, third->pBufferNames[location == 0 ? 1 : 0]);
+        glVertexAttribPointer(location, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glDisableVertexAttribArray(location);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    QXGfxStart();
+    QXGfxDropPendingClear();
+    QXGfxMeshDraw(second, 3);
+    EXPECT_EQ(Centre(), (std::array<std::uint8_t, 4>{0, 255, 0, 255})) << "after other code's arrays";
+    QXGfxMeshDraw(third, 3);
+    EXPECT_EQ(Centre(), (std::array<std::uint8_t, 4>{0, 0, 255, 255}));
+    QXGfxMeshFree(second);
+    QXGfxMeshFree(third);
+}
+
 TEST_F(Mesh, EmptyMeshAndInvalidModeDrawNothing)
 {
     QXGfxVertexList* empty = QXGfxMeshEnd();
