@@ -274,7 +274,7 @@ bool Reached(const std::vector<bool>& reached, QXVec2 cam, QXVec2 p)
 class Walker
 {
   public:
-    // Every door but keep is walked around is walked around, so that passing one never leaves the room.
+    // Every door but keep is walked around, so that passing one never leaves the room.
     Walker(const RoomView& view, const GameObject* keep) : m_view(view)
     {
         m_blocked.assign(static_cast<std::size_t>(kGridX * kGridY), false);
