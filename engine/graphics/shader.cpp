@@ -473,8 +473,10 @@ void Shader::Create()
 void Shader::Destroy()
 {
     // Program 0 goes in use first, so the deleted programs are not kept alive by being current.
+    // The copy programs may be in use in any mode; without programs there may be no GL to call.
     QXGfxSetRenderMode(0);
-    QXGfxShaderUse(0);
+    if (sPrograms[1] || sPrograms[2] || sPrograms[kDarkenedSlot] || sCopyProgram || sDarkenedCopyProgram)
+        QXGfxShaderUse(0);
     for (GLuint program :
          {sPrograms[1], sPrograms[2], sPrograms[kDarkenedSlot], sCopyProgram, sDarkenedCopyProgram})
     {
