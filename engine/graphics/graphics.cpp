@@ -141,6 +141,7 @@ void QXGfxStart()
 {
     sClearPending = true;
     QXGfxMeshForgetArrays();
+    QXGfxShaderForgetUse();
     glViewport(0, 0, sWindowWidth, sWindowHeight);
 }
 
@@ -283,7 +284,7 @@ void QXGfxSetBackgroundColor(float red, float green, float blue)
 // Puts the program of the mode in use, as a switch to it does, also when the mode is current already.
 static void UseProgramOf(unsigned int mode)
 {
-    glUseProgram(QXGfxShaderProgram(mode));
+    QXGfxShaderUse(QXGfxShaderProgram(mode));
     sRenderMode = mode;
     if (mode != 0)
         SetProjectionAndViewMatrices();

@@ -48,7 +48,8 @@ void QXGfxExit();
 /// Frame start: viewport (0, 0) by the stored width and height, and the clear of colour and depth made
 /// pending: the frame's first draw clears first (QXGfxClearPending), unless a picture that covers the
 /// whole window opaquely drops it (QXGfxDropPendingClear); a frame that draws nothing is cleared at its end.
-/// The vertex arrays enabled are set anew by the frame's first draw (QXGfxMeshForgetArrays, mesh.h).
+/// The vertex arrays enabled and the program in use are set anew by the frame's first draw
+/// (QXGfxMeshForgetArrays, mesh.h; QXGfxShaderForgetUse, shader.h).
 void QXGfxStart();
 
 /// Clears colour and depth now when the frame's clear is still pending. Every draw of the layer calls it;

@@ -5,6 +5,8 @@
 
 #include <GL/glew.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <cstdio>
 #include <initializer_list>
@@ -140,6 +142,7 @@ void DrawImmediate(GLenum primitive, const float* positions, const float* colors
     const GLuint program = Shader::GetCurrentProgram();
     SetArrays({{AttributeOf(program, "aPosition"), 0, positions, 3},
                {AttributeOf(program, "aColor"), 0, colors, 4}});
+    QXGfxShaderUse(program);
     glDrawArrays(primitive, 0, count);
     DisableArrays();
 }
@@ -225,14 +228,15 @@ void QXGfxMeshDraw(QXGfxVertexList* mesh, unsigned int mode)
             {position, {AttributeOf(program, "aTextureCoordinate"), mesh->pBufferNames[2], nullptr, 2}});
     else
         SetArrays({position});
+    QXGfxShaderUse(program);
     if (renderMode == 1 || renderMode == 2)
         glDrawArrays(kDrawModes[mode], 0, static_cast<GLsizei>(mesh->vertexCount));
 }
 
 namespace
 {
-// Whether the texture program, as its uniforms were last written, gives every fragment its texel
-// unchanged: tint white, transparency 1, no texture offset, no blend colour.
+// Whether the texture program, as its uniforms were last written, gives every fragment what the copy
+// program gives: no texture offset, no blend colour (a weight of 0 leaves a finite colour out exactly).
 bool TextureProgramCopies(GLuint program)
 {
     const float* tint = QXGfxShaderUniformValue(program, "uTintColor");
@@ -241,8 +245,13 @@ bool TextureProgramCopies(GLuint program)
     const float* blend = QXGfxShaderUniformValue(program, "uBlendColor");
     if (!tint || !fade || !offset || !blend)
         return false;
-    return tint[0] == 1.0f && tint[1] == 1.0f && tint[2] == 1.0f && tint[3] == 1.0f && fade[0] == 1.0f &&
-           offset[0] == 0.0f && offset[1] == 0.0f && blend[3] == 0.0f;
+    return offset[0] == 0.0f && offset[1] == 0.0f && blend[3] == 0.0f && std::isfinite(blend[0]) &&
+           std::isfinite(blend[1]) && std::isfinite(blend[2]);
+}
+void CopyUniform(GLuint from, GLuint to, const char* name, int count)
+{
+    if (const float* values = QXGfxShaderUniformValue(from, name))
+        QXGfxShaderWriteUniform(to, name, values, count);
 }
 } // namespace
 
@@ -250,25 +259,31 @@ void QXGfxMeshDrawCopy(QXGfxVertexList* mesh)
 {
     const GLuint texture = QXGfxShaderProgram(2);
     const GLuint copy = QXGfxCopyProgram();
-    // Under a darkness mask the texel alone would show the picture fully lit.
-    if (QXGfxGetRenderMode() != 2 || copy == 0 || QXGfxDarkenInForce() || !TextureProgramCopies(texture))
+    if (QXGfxGetRenderMode() != 2 || copy == 0 || !TextureProgramCopies(texture))
     {
         QXGfxMeshDraw(mesh, 3);
         return;
     }
     QXGfxClearPending();
-    glUseProgram(copy);
-    // The texture program's camera, world position and texture unit, as of this draw.
+    // The copy program stays in use after the draw: the next copy draw needs no switch.
+    QXGfxShaderUse(copy);
+    // The texture program's camera, world position, texture unit, tint and fade as of this draw, and while a
+    // mask is in force the mask's.
     for (const char* name : {"uPMatrix", "uVMatrix", "uWorldMatrix"})
-    {
-        if (const float* matrix = QXGfxShaderUniformValue(texture, name))
-            QXGfxShaderWriteUniform(copy, name, matrix, 16);
-    }
+        CopyUniform(texture, copy, name, 16);
+    CopyUniform(texture, copy, "uTintColor", 4);
+    CopyUniform(texture, copy, "uTransparencyValue", 1);
     QXGfxShaderWriteUniformInt(copy, "uTexture", QXGfxShaderUniformIntValue(texture, "uTexture"));
+    if (QXGfxDarkenInForce())
+    {
+        QXGfxShaderWriteUniformInt(copy, "uMask", QXGfxShaderUniformIntValue(texture, "uMask"));
+        CopyUniform(texture, copy, "uMaskOffset", 2);
+        CopyUniform(texture, copy, "uMaskU", 3);
+        CopyUniform(texture, copy, "uMaskV", 3);
+    }
     SetArrays({{AttributeOf(copy, "aPosition"), mesh->pBufferNames[0], nullptr, 3},
                {AttributeOf(copy, "aTextureCoordinate"), mesh->pBufferNames[2], nullptr, 2}});
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(mesh->vertexCount));
-    glUseProgram(texture);
 }
 
 void QXGfxMeshFree(QXGfxVertexList* mesh)

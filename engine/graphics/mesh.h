@@ -44,10 +44,10 @@ void QXGfxMeshDraw(QXGfxVertexList* mesh, unsigned int mode);
 void QXGfxMeshForgetArrays();
 
 /// Draws the mesh's triangles as QXGfxMeshDraw does in render mode 2, through the copy program (each
-/// fragment its texel, nothing else computed) when the texture program's uniforms would leave the texel
-/// unchanged (tint white, transparency 1, no offset, no blend colour): the same pixels for less work, for
-/// meshes whose texture coordinates lie within 0..1. Otherwise (also while a darkness mask is in force), and
-/// outside mode 2, QXGfxMeshDraw.
+/// fragment its texel through the tint and fade, darkened as the texture program darkens while a mask is in
+/// force) when the texture program's uniforms would give the same (no offset, no blend colour): the same
+/// pixels for less work, for meshes whose texture coordinates lie within 0..1. Otherwise, and outside mode
+/// 2, QXGfxMeshDraw. The copy program stays in use; the texture program's next draw puts it back.
 void QXGfxMeshDrawCopy(QXGfxVertexList* mesh);
 
 /// Deletes the mesh's GL buffers and frees the record; null is ignored.

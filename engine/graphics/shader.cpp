@@ -108,14 +108,42 @@ static const char kDarkenedFragment[] = QX_TEXTURE_FRAGMENT_DECLARATIONS
     "gl_FragColor.xyz *= 1.0 - texture2D(uMask, maskCoord).w;\t\t\t"
     "}";
 
-// The copy program: the texture program's vertex stage and only its texel fetch. With no tint, fade, offset
-// or blend colour the texture program gives exactly this texel, through several more operations a pixel.
+// The copy program: the texture program's vertex stage, its texel fetch, tint and fade. With no offset or
+// blend colour the texture program gives exactly this colour, through several more operations a pixel.
 static const char kCopyFragment[] = "uniform sampler2D uTexture;\t\t\t"
+                                    "uniform float uTransparencyValue;\t\t\t"
+                                    "uniform vec4 uTintColor;\t\t\t"
                                     "varying vec2 vTextureCoordinate;\t\t\t"
                                     "void main()\t\t\t"
                                     "{\t\t\t\t"
                                     "gl_FragColor = texture2D(uTexture, vTextureCoordinate);\t\t\t"
+                                    "gl_FragColor.xyz *= uTintColor.xyz;\t\t\t"
+                                    "gl_FragColor.w *= (uTransparencyValue * uTintColor.w);\t\t\t"
                                     "}";
+
+// The copy program's stand-in while a darkness mask is in force: its colour darkened as the darkened
+// program darkens, with the darkened program's vertex stage.
+static const char kDarkenedCopyFragment[] = "uniform sampler2D uTexture;\t\t\t"
+                                            "uniform float uTransparencyValue;\t\t\t"
+                                            "uniform vec4 uTintColor;\t\t\t"
+                                            "uniform sampler2D uMask;\t\t\t"
+                                            "uniform vec2 uMaskOffset;\t\t\t"
+                                            "varying vec2 vTextureCoordinate;\t\t\t"
+                                            "varying vec2 vMaskCoordinate;\t\t\t"
+                                            "void main()\t\t\t"
+                                            "{\t\t\t\t"
+                                            "gl_FragColor = texture2D(uTexture, vTextureCoordinate);\t\t\t"
+                                            "gl_FragColor.xyz *= uTintColor.xyz;\t\t\t"
+                                            "gl_FragColor.w *= (uTransparencyValue * uTintColor.w);\t\t\t"
+                                            "vec2 maskCoord = vMaskCoordinate;\t\t\t\t"
+                                            "maskCoord.x += uMaskOffset.x;\t\t\t\t"
+                                            "maskCoord.y += uMaskOffset.y;\t\t\t\t"
+                                            "if(maskCoord.x > 1.0)\t\t\t\t\t"
+                                            "maskCoord.x -= 1.0;\t\t\t\t"
+                                            "if(maskCoord.y > 1.0)\t\t\t\t\t"
+                                            "maskCoord.y -= 1.0;\t\t\t\t"
+                                            "gl_FragColor.xyz *= 1.0 - texture2D(uMask, maskCoord).w;\t\t\t"
+                                            "}";
 
 const char* const gQXGfxVertexSources[3] = {"", kColorVertex, kTextureVertex};
 const char* const gQXGfxFragmentSources[3] = {"", kColorFragment, kTextureFragment};
@@ -126,6 +154,7 @@ constexpr unsigned int kDarkenedSlot = 3;
 static GLuint sPrograms[4] = {0, 0, 0, 0};
 static bool sDarkenedSelected = false;
 static GLuint sCopyProgram = 0;
+static GLuint sDarkenedCopyProgram = 0;
 
 namespace
 {
@@ -142,6 +171,11 @@ struct KnownUniform
     GLint location = -1;
     float values[16] = {};
     int intValue = 0;
+    // Written while another program was in use (GL writes only into the program in use): sent when this
+    // program is next put in use, as a float vector of count values or as the integer.
+    bool pending = false;
+    int count = 0;
+    bool isInt = false;
 };
 
 struct ProgramRecord
@@ -151,8 +185,17 @@ struct ProgramRecord
     GLint attributes[3] = {-1, -1, -1};
 };
 
-// The colour, texture, darkened and copy programs.
-ProgramRecord sRecords[4];
+// The colour, texture, darkened, copy and darkened copy programs.
+ProgramRecord sRecords[5];
+// The program GL has in use, as far as the layer knows: draws leave theirs in use, so that draws through
+// one program after another do not switch back and forth.
+GLuint sInUse = 0;
+bool sInUseKnown = false;
+
+bool InUse(GLuint program)
+{
+    return sInUseKnown && sInUse == program;
+}
 
 const char* const kAttributes[3] = {"aPosition", "aColor", "aTextureCoordinate"};
 
@@ -230,7 +273,7 @@ void QXGfxShaderSelectDarkened(bool darkened)
 
 unsigned int QXGfxCopyProgram()
 {
-    return sCopyProgram;
+    return sDarkenedSelected ? sDarkenedCopyProgram : sCopyProgram;
 }
 
 int QXGfxShaderUniformLocation(unsigned int program, const char* name)
@@ -283,9 +326,18 @@ void QXGfxShaderWriteUniform(unsigned int program, const char* name, const float
     if (known)
     {
         const std::size_t bytes = static_cast<std::size_t>(count) * sizeof(float);
-        if (!always && std::memcmp(known->values, values, bytes) == 0)
+        if (!always && std::memcmp(known->values, values, bytes) == 0 && !known->pending)
             return;
         std::memcpy(known->values, values, bytes);
+        known->count = count;
+        known->isInt = false;
+        known->pending = !InUse(program);
+        if (known->pending)
+            return;
+    }
+    else
+    {
+        QXGfxShaderUse(program);
     }
     Upload(location, values, count);
 }
@@ -296,11 +348,48 @@ void QXGfxShaderWriteUniformInt(unsigned int program, const char* name, int valu
         return;
     KnownUniform* known = nullptr;
     const GLint location = Resolve(program, name, &known);
-    if (location == -1 || (known && known->intValue == value))
+    if (location == -1 || (known && known->intValue == value && !known->pending))
         return;
     if (known)
+    {
         known->intValue = value;
+        known->isInt = true;
+        known->pending = !InUse(program);
+        if (known->pending)
+            return;
+    }
+    else
+    {
+        QXGfxShaderUse(program);
+    }
     glUniform1i(location, value);
+}
+
+void QXGfxShaderUse(unsigned int program)
+{
+    if (InUse(program))
+        return;
+    glUseProgram(program);
+    sInUse = program;
+    sInUseKnown = true;
+    ProgramRecord* record = RecordOf(program);
+    if (!record)
+        return;
+    for (KnownUniform& u : record->uniforms)
+    {
+        if (!u.pending)
+            continue;
+        u.pending = false;
+        if (u.isInt)
+            glUniform1i(u.location, u.intValue);
+        else
+            Upload(u.location, u.values, u.count);
+    }
+}
+
+void QXGfxShaderForgetUse()
+{
+    sInUseKnown = false;
 }
 
 const float* QXGfxShaderUniformValue(unsigned int program, const char* name)
@@ -355,31 +444,41 @@ static void DeleteWithShaders(GLuint program)
     glDeleteProgram(program);
 }
 
+// The program, or 0 (deleted) when it did not link.
+static GLuint LinkedOrNothing(GLuint program)
+{
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked)
+        return program;
+    DeleteWithShaders(program);
+    return 0;
+}
+
 void Shader::Create()
 {
     for (unsigned int slot = 1; slot < 3; ++slot)
         sPrograms[slot] = BuildProgram(gQXGfxVertexSources[slot], gQXGfxFragmentSources[slot]);
     sPrograms[kDarkenedSlot] = BuildProgram(kDarkenedVertex, kDarkenedFragment);
-    // The copy program is only ever a shortcut: one that does not link is left out and the texture
+    // The copy programs are only ever a shortcut: one that does not link is left out and the texture
     // program draws instead.
-    sCopyProgram = BuildProgram(kTextureVertex, kCopyFragment);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(sCopyProgram, GL_LINK_STATUS, &linked);
-    if (!linked)
-    {
-        DeleteWithShaders(sCopyProgram);
-        sCopyProgram = 0;
-    }
-    const GLuint programs[4] = {sPrograms[1], sPrograms[2], sPrograms[kDarkenedSlot], sCopyProgram};
-    for (int i = 0; i < 4; ++i)
+    sCopyProgram = LinkedOrNothing(BuildProgram(kTextureVertex, kCopyFragment));
+    sDarkenedCopyProgram = LinkedOrNothing(BuildProgram(kDarkenedVertex, kDarkenedCopyFragment));
+    const GLuint programs[5] = {sPrograms[1], sPrograms[2], sPrograms[kDarkenedSlot], sCopyProgram,
+                                sDarkenedCopyProgram};
+    for (int i = 0; i < 5; ++i)
         Record(sRecords[i], programs[i]);
 }
 
 void Shader::Destroy()
 {
     // Program 0 goes in use first, so the deleted programs are not kept alive by being current.
+    // The copy programs may be in use in any mode; without programs there may be no GL to call.
     QXGfxSetRenderMode(0);
-    for (GLuint program : {sPrograms[1], sPrograms[2], sPrograms[kDarkenedSlot], sCopyProgram})
+    if (sPrograms[1] || sPrograms[2] || sPrograms[kDarkenedSlot] || sCopyProgram || sDarkenedCopyProgram)
+        QXGfxShaderUse(0);
+    for (GLuint program :
+         {sPrograms[1], sPrograms[2], sPrograms[kDarkenedSlot], sCopyProgram, sDarkenedCopyProgram})
     {
         if (program == 0)
             continue;

@@ -91,12 +91,14 @@ void Sprite::DrawMesh(QXGfxVertexList* mesh, float x, float y, float transparenc
         glBindTexture(GL_TEXTURE_2D, 0);
     QXGfxSetTransparency(transparency);
     // Drawn at full opacity an opaque picture hides what is under it: blending would only return its
-    // own colours, and untinted it is a plain copy of its texels.
+    // own colours.
     const bool opaque = ShowsOpaque(transparency);
     const bool unblend = opaque && glIsEnabled(GL_BLEND);
     if (unblend)
         glDisable(GL_BLEND);
-    if (opaque)
+    // The lean program gives a picture its texels through the tint and fade alone, as the texture program
+    // does with no offset or blend colour, and in fewer operations a pixel.
+    if (m_ptex)
         QXGfxMeshDrawCopy(mesh);
     else
         QXGfxMeshDraw(mesh, kTriangles);

@@ -329,9 +329,11 @@ TEST(ColInterp, ChannelsInterpolateTruncateAndClampT)
             << std::hex << c.c0 << " " << c.c1 << " " << c.t;
 }
 
-// The copy program stands in for the texture program only where the texture program would return the
-// texel unchanged, and then gives the very same pixels: a picture of scattered texels, some see-through,
-// stretched unevenly over most of the window, drawn both ways in each texture-program state.
+// The copy program stands in for the texture program only where the texture program would give the texel
+// through the tint and fade alone, and then gives the very same pixels: a picture of scattered texels, some
+// see-through, stretched unevenly over most of the window, drawn both ways in each texture-program state.
+// Each case's writes go into the texture program while the last case's copy draw left the copy program in
+// use: the texture program's draw must still show them.
 TEST_F(Mesh, CopyDrawMatchesTheTextureProgramAndRunsOnlyWhereThatIsExact)
 {
     const int tw = 7, th = 5;
@@ -364,9 +366,9 @@ TEST_F(Mesh, CopyDrawMatchesTheTextureProgramAndRunsOnlyWhereThatIsExact)
     const Case cases[] = {
         {"untouched, blending off", false, {1, 1, 1, 1}, 1, 0, 0, true},
         {"untouched, see-through texels blended", true, {1, 1, 1, 1}, 1, 0, 0, true},
-        {"tinted", false, {1, 0.5f, 1, 1}, 1, 0, 0, false},
-        {"tint alpha below 1", true, {1, 1, 1, 0.5f}, 1, 0, 0, false},
-        {"faded", true, {1, 1, 1, 1}, 0.5f, 0, 0, false},
+        {"tinted", false, {1, 0.5f, 0.3f, 1}, 1, 0, 0, true},
+        {"tint alpha below 1", true, {1, 1, 1, 0.5f}, 1, 0, 0, true},
+        {"faded", true, {0.7f, 1, 1, 1}, 0.5f, 0, 0, true},
         {"shifted", false, {1, 1, 1, 1}, 1, 0.25f, 0, false},
         {"blend colour", false, {1, 1, 1, 1}, 1, 0, 0.5f, false},
     };
@@ -402,9 +404,14 @@ TEST_F(Mesh, CopyDrawMatchesTheTextureProgramAndRunsOnlyWhereThatIsExact)
         GLfloat world[16];
         glGetUniformfv(copy, copyWorld, world);
         EXPECT_EQ(world[12] == x, k.copies) << "copy program's x " << world[12];
-        GLint current = 0;
-        glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-        EXPECT_EQ(static_cast<GLuint>(current), QXGfxShaderProgram(2)) << "the texture program stays current";
+        // What the texture program drew with: this case's offset and blend weight, written while the copy
+        // program was in use.
+        const GLuint textureProgram = QXGfxShaderProgram(2);
+        GLfloat offset[2] = {}, blend[4] = {};
+        glGetUniformfv(textureProgram, glGetUniformLocation(textureProgram, "uTextureOffset"), offset);
+        glGetUniformfv(textureProgram, glGetUniformLocation(textureProgram, "uBlendColor"), blend);
+        EXPECT_EQ(offset[0], k.offsetU);
+        EXPECT_EQ(blend[3], k.blendWeight);
     }
     QXGfxSetBlendMode(0);
     QXTestResetProgramUniforms();
