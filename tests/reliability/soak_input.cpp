@@ -156,11 +156,18 @@ class SoakInput
   public:
     SoakInput(unsigned seed, Summary* summary) : m_rng(seed), m_pilot(3), m_summary(summary) {}
 
+    /// Takes in a state entered since the last frame. Called before that frame's heap sample, so a level
+    /// visit's first sample is taken with the fresh pilot of that visit in place.
+    void Notice(int state)
+    {
+        if (state != m_state)
+            Enter(state);
+    }
+
     PilotInput Decide(std::uint32_t frame, std::uint32_t lastFrame)
     {
         const int state = gCurrentState;
-        if (state != m_state)
-            Enter(state);
+        Notice(state);
         ++m_summary->framesPerState[std::clamp(state, 0, 5)];
 
         PilotInput in = m_last;
@@ -710,7 +717,8 @@ class Recorder
 
 // The program's state loop, with the soak's decision before every frame and a heap sample, taken as the
 // previous frame left it, every kHeapEvery frames and before the first frame of every state entered (so
-// that each visit's samples start where it starts, before its sounds fill their buffers).
+// that each visit's samples start where it starts, before its sounds fill their buffers, and after the
+// soak has taken in the state: the last level's pilot is gone by then).
 void RunSoak(SoakInput* soak, Recorder* recorder, std::uint32_t frames, std::ostream* heap)
 {
     std::uint32_t frame = 0;
@@ -720,6 +728,7 @@ void RunSoak(SoakInput* soak, Recorder* recorder, std::uint32_t frames, std::ost
                  {
                      const bool entered = gCurrentState != sampledState;
                      sampledState = gCurrentState;
+                     soak->Notice(gCurrentState);
                      if (heap && (frame % kHeapEvery == 0 || entered))
                      {
                          const bool fullScreen = gQXScaleX != 1.0f || gQXScaleY != 1.0f;
