@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The soak kept in CI: the soak writer plays FRAMES frames of seeded random input in process (through
-# soak.sh: no crash, no sanitizer report, heap in use flat), the run must have gone through what it
-# soaks (the pause menu, a death, a restart, the second and the third level, read from the game's own
-# trace), then the real game replays the first REPLAY frames of the script it wrote, and both traces
-# must agree line for line.
+# soak.sh: no crash, no sanitizer report, heap in use flat, and judged in every level), the run must have
+# gone through what it soaks (the pause menu, a death, a restart, the second and the third level, read
+# from the game's own trace), then the real game replays the first REPLAY frames of the script it wrote,
+# and both traces must agree line for line.
 #
 #   soak_ci.sh WRITER GAME OUT_DIR SEED FRAMES REPLAY MAX_HEAP_BYTES_PER_FRAME
 set -uo pipefail
@@ -35,6 +35,15 @@ if [ -n "$missing" ]; then
 else
     echo "soak: the run went through the pause menu, a death, a restart, level 2 and level 3"
 fi
+# Every level's heap must have been judged: a run too short for the levels it plays would otherwise pass
+# on the ones it happened to visit twice.
+for state in 2 3 4; do
+    if ! awk -v s="$state" '$1 == s { found = 1 } END { exit !found }' "$out/heap_growth.txt" 2>/dev/null; then
+        echo "soak: the heap of level $((state - 1)) was not judged: no visit of it a quarter of the run" \
+            "after its first judged one in $frames frames"
+        fail=1
+    fi
+done
 [ "$fail" -eq 0 ] || exit 1
 
 QX_FIXED_FRAME_TIME=1 QX_INPUT_SCRIPT=$out/soak.script QX_MAX_FRAMES=$replay QX_TRACE=$out/replay.txt \
