@@ -258,7 +258,11 @@ void CopyUniform(GLuint from, GLuint to, const char* name, int count)
 void QXGfxMeshDrawCopy(QXGfxVertexList* mesh)
 {
     const GLuint texture = QXGfxShaderProgram(2);
-    const GLuint copy = QXGfxCopyProgram();
+    const float* tint = QXGfxShaderUniformValue(texture, "uTintColor");
+    const float* fade = QXGfxShaderUniformValue(texture, "uTransparencyValue");
+    const bool tinted = !tint || !fade || tint[0] != 1.0f || tint[1] != 1.0f || tint[2] != 1.0f ||
+                        tint[3] != 1.0f || fade[0] != 1.0f;
+    const GLuint copy = QXGfxCopyProgram(tinted);
     if (QXGfxGetRenderMode() != 2 || copy == 0 || !TextureProgramCopies(texture))
     {
         QXGfxMeshDraw(mesh, 3);

@@ -4,6 +4,8 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <initializer_list>
 
@@ -108,21 +110,31 @@ static const char kDarkenedFragment[] = QX_TEXTURE_FRAGMENT_DECLARATIONS
     "gl_FragColor.xyz *= 1.0 - texture2D(uMask, maskCoord).w;\t\t\t"
     "}";
 
-// The copy program: the texture program's vertex stage, its texel fetch, tint and fade. With no offset or
-// blend colour the texture program gives exactly this colour, through several more operations a pixel.
+// The copy program: the texture program's vertex stage and only its texel fetch. With no tint, fade, offset
+// or blend colour the texture program gives exactly this texel, through several more operations a pixel;
+// and the GL driver may copy such a picture by a faster way of its own.
 static const char kCopyFragment[] = "uniform sampler2D uTexture;\t\t\t"
-                                    "uniform float uTransparencyValue;\t\t\t"
-                                    "uniform vec4 uTintColor;\t\t\t"
                                     "varying vec2 vTextureCoordinate;\t\t\t"
                                     "void main()\t\t\t"
                                     "{\t\t\t\t"
                                     "gl_FragColor = texture2D(uTexture, vTextureCoordinate);\t\t\t"
-                                    "gl_FragColor.xyz *= uTintColor.xyz;\t\t\t"
-                                    "gl_FragColor.w *= (uTransparencyValue * uTintColor.w);\t\t\t"
                                     "}";
 
-// The copy program's stand-in while a darkness mask is in force: its colour darkened as the darkened
-// program darkens, with the darkened program's vertex stage.
+// The tinted copy program: the texel through the tint and fade alone, as the texture program gives it
+// with no offset or blend colour.
+static const char kTintedCopyFragment[] = "uniform sampler2D uTexture;\t\t\t"
+                                          "uniform float uTransparencyValue;\t\t\t"
+                                          "uniform vec4 uTintColor;\t\t\t"
+                                          "varying vec2 vTextureCoordinate;\t\t\t"
+                                          "void main()\t\t\t"
+                                          "{\t\t\t\t"
+                                          "gl_FragColor = texture2D(uTexture, vTextureCoordinate);\t\t\t"
+                                          "gl_FragColor.xyz *= uTintColor.xyz;\t\t\t"
+                                          "gl_FragColor.w *= (uTransparencyValue * uTintColor.w);\t\t\t"
+                                          "}";
+
+// The copy programs' stand-in while a darkness mask is in force: the tinted copy's colour darkened as the
+// darkened program darkens, with the darkened program's vertex stage.
 static const char kDarkenedCopyFragment[] = "uniform sampler2D uTexture;\t\t\t"
                                             "uniform float uTransparencyValue;\t\t\t"
                                             "uniform vec4 uTintColor;\t\t\t"
@@ -154,6 +166,7 @@ constexpr unsigned int kDarkenedSlot = 3;
 static GLuint sPrograms[4] = {0, 0, 0, 0};
 static bool sDarkenedSelected = false;
 static GLuint sCopyProgram = 0;
+static GLuint sTintedCopyProgram = 0;
 static GLuint sDarkenedCopyProgram = 0;
 
 namespace
@@ -185,8 +198,8 @@ struct ProgramRecord
     GLint attributes[3] = {-1, -1, -1};
 };
 
-// The colour, texture, darkened, copy and darkened copy programs.
-ProgramRecord sRecords[5];
+// The colour, texture, darkened, copy, tinted copy and darkened copy programs.
+ProgramRecord sRecords[6];
 // The program GL has in use, as far as the layer knows: draws leave theirs in use, so that draws through
 // one program after another do not switch back and forth.
 GLuint sInUse = 0;
@@ -271,9 +284,11 @@ void QXGfxShaderSelectDarkened(bool darkened)
     sDarkenedSelected = darkened;
 }
 
-unsigned int QXGfxCopyProgram()
+unsigned int QXGfxCopyProgram(bool tinted)
 {
-    return sDarkenedSelected ? sDarkenedCopyProgram : sCopyProgram;
+    if (sDarkenedSelected)
+        return sDarkenedCopyProgram;
+    return tinted ? sTintedCopyProgram : sCopyProgram;
 }
 
 int QXGfxShaderUniformLocation(unsigned int program, const char* name)
@@ -444,6 +459,13 @@ static void DeleteWithShaders(GLuint program)
     glDeleteProgram(program);
 }
 
+// Every program of the table, in the order of sRecords.
+static std::array<GLuint, 6> AllPrograms()
+{
+    return {sPrograms[1], sPrograms[2],       sPrograms[kDarkenedSlot],
+            sCopyProgram, sTintedCopyProgram, sDarkenedCopyProgram};
+}
+
 // The program, or 0 (deleted) when it did not link.
 static GLuint LinkedOrNothing(GLuint program)
 {
@@ -463,10 +485,10 @@ void Shader::Create()
     // The copy programs are only ever a shortcut: one that does not link is left out and the texture
     // program draws instead.
     sCopyProgram = LinkedOrNothing(BuildProgram(kTextureVertex, kCopyFragment));
+    sTintedCopyProgram = LinkedOrNothing(BuildProgram(kTextureVertex, kTintedCopyFragment));
     sDarkenedCopyProgram = LinkedOrNothing(BuildProgram(kDarkenedVertex, kDarkenedCopyFragment));
-    const GLuint programs[5] = {sPrograms[1], sPrograms[2], sPrograms[kDarkenedSlot], sCopyProgram,
-                                sDarkenedCopyProgram};
-    for (int i = 0; i < 5; ++i)
+    const std::array<GLuint, 6> programs = AllPrograms();
+    for (std::size_t i = 0; i < programs.size(); ++i)
         Record(sRecords[i], programs[i]);
 }
 
@@ -475,10 +497,10 @@ void Shader::Destroy()
     // Program 0 goes in use first, so the deleted programs are not kept alive by being current.
     // The copy programs may be in use in any mode; without programs there may be no GL to call.
     QXGfxSetRenderMode(0);
-    if (sPrograms[1] || sPrograms[2] || sPrograms[kDarkenedSlot] || sCopyProgram || sDarkenedCopyProgram)
+    const std::array<GLuint, 6> programs = AllPrograms();
+    if (std::any_of(programs.begin(), programs.end(), [](GLuint p) { return p != 0; }))
         QXGfxShaderUse(0);
-    for (GLuint program :
-         {sPrograms[1], sPrograms[2], sPrograms[kDarkenedSlot], sCopyProgram, sDarkenedCopyProgram})
+    for (GLuint program : programs)
     {
         if (program == 0)
             continue;

@@ -1,9 +1,9 @@
 // Quorvix shader sources and program table, internal to the graphics layer: the four GLSL sources
 // (indexed by render mode, slot 0 empty) and the GL program built from each pair, beside them the
 // texture program's darkened form, which stands in for it while a darkness mask is in force, and the copy
-// program (the texture program's vertex stage, a fragment stage that only fetches the texel and applies
-// the tint and fade) with its own darkened form. Beside each program the table keeps the locations of the
-// uniforms the layer sets and the values it last wrote into them, so that a write that changes nothing is
+// programs (the texture program's vertex stage, a fragment stage that only fetches the texel, or fetches it
+// and applies the tint and fade) with a darkened form. Beside each program the table keeps the locations of
+// the uniforms the layer sets and the values it last wrote into them, so that a write that changes nothing is
 // left out; and it knows which program is in use, so that a write into another waits until that one is
 // put in use (QXGfxShaderUse) and a draw switches programs only when it needs another. Writes or
 // glUseProgram through GL calls of one's own would leave that knowledge stale (the frame start forgets
@@ -24,9 +24,10 @@ unsigned int QXGfxShaderProgram(unsigned int mode);
 /// glUseProgram on; QXGfxDarkenByMask and QXGfxDarkenOff select it.
 void QXGfxShaderSelectDarkened(bool darkened);
 
-/// GL program name of the copy program (QXGfxMeshDrawCopy, mesh.h), its darkened form while the darkened
-/// texture program is selected; 0 before Shader::Create and when it did not link.
-unsigned int QXGfxCopyProgram();
+/// GL program name of the copy program (QXGfxMeshDrawCopy, mesh.h): the plain texel copy, or with tinted
+/// the one that applies the tint and fade too; the darkened copy while the darkened texture program is
+/// selected, whichever is asked. 0 before Shader::Create and when it did not link.
+unsigned int QXGfxCopyProgram(bool tinted);
 
 /// Puts program in use unless it is already, and sends it the writes it got while another was in use.
 /// Every draw of the layer calls it for the program it draws with.

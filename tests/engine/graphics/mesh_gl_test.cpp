@@ -372,9 +372,8 @@ TEST_F(Mesh, CopyDrawMatchesTheTextureProgramAndRunsOnlyWhereThatIsExact)
         {"shifted", false, {1, 1, 1, 1}, 1, 0.25f, 0, false},
         {"blend colour", false, {1, 1, 1, 1}, 1, 0, 0.5f, false},
     };
-    const GLuint copy = QXGfxCopyProgram();
-    ASSERT_NE(copy, 0u) << "the copy program links";
-    const GLint copyWorld = glGetUniformLocation(copy, "uWorldMatrix");
+    ASSERT_NE(QXGfxCopyProgram(false), 0u) << "the copy program links";
+    ASSERT_NE(QXGfxCopyProgram(true), 0u) << "the tinted copy program links";
     float x = 10.0f;
     for (const Case& k : cases)
     {
@@ -401,8 +400,12 @@ TEST_F(Mesh, CopyDrawMatchesTheTextureProgramAndRunsOnlyWhereThatIsExact)
             glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, pixels[way].data());
         }
         EXPECT_TRUE(pixels[0] == pixels[1]) << "the copy draw changed pixels";
+        // The plain copy for an untouched picture (the driver may copy such a one faster), else the tinted.
+        const bool tinted =
+            k.tint[0] != 1 || k.tint[1] != 1 || k.tint[2] != 1 || k.tint[3] != 1 || k.transparency != 1;
+        const GLuint copy = QXGfxCopyProgram(tinted);
         GLfloat world[16];
-        glGetUniformfv(copy, copyWorld, world);
+        glGetUniformfv(copy, glGetUniformLocation(copy, "uWorldMatrix"), world);
         EXPECT_EQ(world[12] == x, k.copies) << "copy program's x " << world[12];
         // What the texture program drew with: this case's offset and blend weight, written while the copy
         // program was in use.
