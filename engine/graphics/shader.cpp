@@ -210,6 +210,19 @@ bool InUse(GLuint program)
     return sInUseKnown && sInUse == program;
 }
 
+// Whether a write goes to GL now: a known uniform of a program not in use keeps it pending for the
+// program's next use; any other uniform is written with its program put in use.
+bool SendsNow(GLuint program, KnownUniform* known)
+{
+    if (!known)
+    {
+        QXGfxShaderUse(program);
+        return true;
+    }
+    known->pending = !InUse(program);
+    return !known->pending;
+}
+
 const char* const kAttributes[3] = {"aPosition", "aColor", "aTextureCoordinate"};
 
 int KnownIndex(const char* name)
@@ -346,15 +359,9 @@ void QXGfxShaderWriteUniform(unsigned int program, const char* name, const float
         std::memcpy(known->values, values, bytes);
         known->count = count;
         known->isInt = false;
-        known->pending = !InUse(program);
-        if (known->pending)
-            return;
     }
-    else
-    {
-        QXGfxShaderUse(program);
-    }
-    Upload(location, values, count);
+    if (SendsNow(program, known))
+        Upload(location, values, count);
 }
 
 void QXGfxShaderWriteUniformInt(unsigned int program, const char* name, int value)
@@ -369,15 +376,9 @@ void QXGfxShaderWriteUniformInt(unsigned int program, const char* name, int valu
     {
         known->intValue = value;
         known->isInt = true;
-        known->pending = !InUse(program);
-        if (known->pending)
-            return;
     }
-    else
-    {
-        QXGfxShaderUse(program);
-    }
-    glUniform1i(location, value);
+    if (SendsNow(program, known))
+        glUniform1i(location, value);
 }
 
 void QXGfxShaderUse(unsigned int program)
