@@ -95,20 +95,25 @@ static const char kDarkenedVertex[] = QX_TEXTURE_VERTEX_DECLARATIONS
     "vMaskCoordinate = vec2(dot(uMaskU, world), dot(uMaskV, world));\t\t\t"
     "}";
 
-static const char kDarkenedFragment[] = QX_TEXTURE_FRAGMENT_DECLARATIONS
-    "uniform sampler2D uMask;\t\t\t"
-    "uniform vec2 uMaskOffset;\t\t\t"
+// The darkening by the mask, shared by the darkened programs: the mask's texture coordinate offset and
+// wrapped as the texture program offsets its own, the colour kept by 1 - the mask's alpha there.
+#define QX_MASK_DECLARATIONS                                                                                 \
+    "uniform sampler2D uMask;\t\t\t"                                                                         \
+    "uniform vec2 uMaskOffset;\t\t\t"                                                                        \
     "varying vec2 vMaskCoordinate;\t\t\t"
-    "void main()\t\t\t"
-    "{\t\t\t\t" QX_TEXTURE_FRAGMENT_BODY "vec2 maskCoord = vMaskCoordinate;\t\t\t\t"
-    "maskCoord.x += uMaskOffset.x;\t\t\t\t"
-    "maskCoord.y += uMaskOffset.y;\t\t\t\t"
-    "if(maskCoord.x > 1.0)\t\t\t\t\t"
-    "maskCoord.x -= 1.0;\t\t\t\t"
-    "if(maskCoord.y > 1.0)\t\t\t\t\t"
-    "maskCoord.y -= 1.0;\t\t\t\t"
+#define QX_MASK_BODY                                                                                         \
+    "vec2 maskCoord = vMaskCoordinate;\t\t\t\t"                                                              \
+    "maskCoord.x += uMaskOffset.x;\t\t\t\t"                                                                  \
+    "maskCoord.y += uMaskOffset.y;\t\t\t\t"                                                                  \
+    "if(maskCoord.x > 1.0)\t\t\t\t\t"                                                                        \
+    "maskCoord.x -= 1.0;\t\t\t\t"                                                                            \
+    "if(maskCoord.y > 1.0)\t\t\t\t\t"                                                                        \
+    "maskCoord.y -= 1.0;\t\t\t\t"                                                                            \
     "gl_FragColor.xyz *= 1.0 - texture2D(uMask, maskCoord).w;\t\t\t"
-    "}";
+
+static const char kDarkenedFragment[] = QX_TEXTURE_FRAGMENT_DECLARATIONS QX_MASK_DECLARATIONS
+    "void main()\t\t\t"
+    "{\t\t\t\t" QX_TEXTURE_FRAGMENT_BODY QX_MASK_BODY "}";
 
 // The copy program: the texture program's vertex stage and only its texel fetch. With no tint, fade, offset
 // or blend colour the texture program gives exactly this texel, through several more operations a pixel;
@@ -122,40 +127,24 @@ static const char kCopyFragment[] = "uniform sampler2D uTexture;\t\t\t"
 
 // The tinted copy program: the texel through the tint and fade alone, as the texture program gives it
 // with no offset or blend colour.
-static const char kTintedCopyFragment[] = "uniform sampler2D uTexture;\t\t\t"
-                                          "uniform float uTransparencyValue;\t\t\t"
-                                          "uniform vec4 uTintColor;\t\t\t"
-                                          "varying vec2 vTextureCoordinate;\t\t\t"
-                                          "void main()\t\t\t"
-                                          "{\t\t\t\t"
-                                          "gl_FragColor = texture2D(uTexture, vTextureCoordinate);\t\t\t"
-                                          "gl_FragColor.xyz *= uTintColor.xyz;\t\t\t"
-                                          "gl_FragColor.w *= (uTransparencyValue * uTintColor.w);\t\t\t"
-                                          "}";
+#define QX_TINTED_COPY_DECLARATIONS                                                                          \
+    "uniform sampler2D uTexture;\t\t\t"                                                                      \
+    "uniform float uTransparencyValue;\t\t\t"                                                                \
+    "uniform vec4 uTintColor;\t\t\t"                                                                         \
+    "varying vec2 vTextureCoordinate;\t\t\t"
+#define QX_TINTED_COPY_BODY                                                                                  \
+    "gl_FragColor = texture2D(uTexture, vTextureCoordinate);\t\t\t"                                          \
+    "gl_FragColor.xyz *= uTintColor.xyz;\t\t\t"                                                              \
+    "gl_FragColor.w *= (uTransparencyValue * uTintColor.w);\t\t\t"
+
+static const char kTintedCopyFragment[] = QX_TINTED_COPY_DECLARATIONS "void main()\t\t\t"
+                                                                      "{\t\t\t\t" QX_TINTED_COPY_BODY "}";
 
 // The copy programs' stand-in while a darkness mask is in force: the tinted copy's colour darkened as the
 // darkened program darkens, with the darkened program's vertex stage.
-static const char kDarkenedCopyFragment[] = "uniform sampler2D uTexture;\t\t\t"
-                                            "uniform float uTransparencyValue;\t\t\t"
-                                            "uniform vec4 uTintColor;\t\t\t"
-                                            "uniform sampler2D uMask;\t\t\t"
-                                            "uniform vec2 uMaskOffset;\t\t\t"
-                                            "varying vec2 vTextureCoordinate;\t\t\t"
-                                            "varying vec2 vMaskCoordinate;\t\t\t"
-                                            "void main()\t\t\t"
-                                            "{\t\t\t\t"
-                                            "gl_FragColor = texture2D(uTexture, vTextureCoordinate);\t\t\t"
-                                            "gl_FragColor.xyz *= uTintColor.xyz;\t\t\t"
-                                            "gl_FragColor.w *= (uTransparencyValue * uTintColor.w);\t\t\t"
-                                            "vec2 maskCoord = vMaskCoordinate;\t\t\t\t"
-                                            "maskCoord.x += uMaskOffset.x;\t\t\t\t"
-                                            "maskCoord.y += uMaskOffset.y;\t\t\t\t"
-                                            "if(maskCoord.x > 1.0)\t\t\t\t\t"
-                                            "maskCoord.x -= 1.0;\t\t\t\t"
-                                            "if(maskCoord.y > 1.0)\t\t\t\t\t"
-                                            "maskCoord.y -= 1.0;\t\t\t\t"
-                                            "gl_FragColor.xyz *= 1.0 - texture2D(uMask, maskCoord).w;\t\t\t"
-                                            "}";
+static const char kDarkenedCopyFragment[] =
+    QX_TINTED_COPY_DECLARATIONS QX_MASK_DECLARATIONS "void main()\t\t\t"
+                                                     "{\t\t\t\t" QX_TINTED_COPY_BODY QX_MASK_BODY "}";
 
 const char* const gQXGfxVertexSources[3] = {"", kColorVertex, kTextureVertex};
 const char* const gQXGfxFragmentSources[3] = {"", kColorFragment, kTextureFragment};
