@@ -191,7 +191,9 @@ class PictureFloor
     }
 
     /// One frame of the floor in the room frame's bracket (frame start, drawing, finish, frame end), split
-    /// as the room frame's is; wall-clock seconds (update stays 0).
+    /// as the room frame's is; wall-clock seconds (update stays 0). Its picture is read back before its
+    /// swap and left out of the time, as the room frame's is for Capture: the swap after a read-back takes
+    /// longer (in full screen by about a tenth of a millisecond), and the floor pays that too.
     bench::FrameTimes Frame()
     {
         const auto start = std::chrono::steady_clock::now();
@@ -201,14 +203,18 @@ class PictureFloor
         const auto drawEnd = std::chrono::steady_clock::now();
         glFinish();
         const auto rasterEnd = std::chrono::steady_clock::now();
+        readBack_.resize(picture_.size());
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, readBack_.data());
+        const auto swapStart = std::chrono::steady_clock::now();
         QXSysFrameEnd();
         const auto end = std::chrono::steady_clock::now();
         bench::FrameTimes t;
-        t.frame = bench::Seconds(start, end);
+        t.frame = bench::Seconds(start, end) - bench::Seconds(rasterEnd, swapStart);
         t.start = bench::Seconds(start, drawStart);
         t.draw = bench::Seconds(drawStart, drawEnd);
         t.raster = bench::Seconds(drawEnd, rasterEnd);
-        t.swap = bench::Seconds(rasterEnd, end);
+        t.swap = bench::Seconds(swapStart, end);
         return t;
     }
 
@@ -284,6 +290,7 @@ class PictureFloor
     GLsizei vertexCount_ = 0;
     std::int64_t tilesDrawn_ = 0;
     std::vector<std::uint32_t> picture_;
+    std::vector<std::uint32_t> readBack_; // the floor's own picture, read back before each swap
 };
 
 void BM_EmptyFrame(benchmark::State& state)

@@ -383,9 +383,9 @@ bool QXGfxDarkenByMask(const QXGfxTexture* mask, float offsetU, float offsetV, c
     glBindTexture(GL_TEXTURE_2D, *mask->pTexName);
     glActiveTexture(GL_TEXTURE0);
     QXGfxSetUniform1i("uMask", 1);
-    QXGfxSetUniform2f("uMaskOffset", QXGfxTextureReduceOffset(offsetU), QXGfxTextureReduceOffset(offsetV));
-    QXGfxSetUniform3f("uMaskU", uRow[0], uRow[1], uRow[2]);
-    QXGfxSetUniform3f("uMaskV", vRow[0], vRow[1], vRow[2]);
+    // The offsets go into the rows' constants: the vertex stage gives each fragment its coordinate whole.
+    QXGfxSetUniform3f("uMaskU", uRow[0], uRow[1], uRow[2] + QXGfxTextureReduceOffset(offsetU));
+    QXGfxSetUniform3f("uMaskV", vRow[0], vRow[1], vRow[2] + QXGfxTextureReduceOffset(offsetV));
     if (mode != 2)
         UseProgramOf(mode);
     CHECK_GL_ERROR();

@@ -281,7 +281,6 @@ void QXGfxMeshDrawCopy(QXGfxVertexList* mesh)
     if (QXGfxDarkenInForce())
     {
         QXGfxShaderWriteUniformInt(copy, "uMask", QXGfxShaderUniformIntValue(texture, "uMask"));
-        CopyUniform(texture, copy, "uMaskOffset", 2);
         CopyUniform(texture, copy, "uMaskU", 3);
         CopyUniform(texture, copy, "uMaskV", 3);
     }

@@ -84,8 +84,8 @@ static const char kTextureFragment[] =
                                      "{\t\t\t\t" QX_TEXTURE_FRAGMENT_BODY "}";
 
 // The texture program darkened by a black mask over the world (QXGfxDarkenByMask): the mask's texture
-// coordinate is an affine function of the world position (uMaskU, uMaskV), offset and wrapped as the
-// texture program offsets its own; the colour keeps 1 - the mask's alpha there, the alpha is untouched.
+// coordinate is an affine function of the world position (uMaskU, uMaskV) whose constants hold the mask's
+// offset; the colour keeps 1 - the mask's alpha there, the alpha is untouched.
 static const char kDarkenedVertex[] = QX_TEXTURE_VERTEX_DECLARATIONS
     "uniform vec3 uMaskU;\t\t\t"
     "uniform vec3 uMaskV;\t\t\t"
@@ -95,21 +95,13 @@ static const char kDarkenedVertex[] = QX_TEXTURE_VERTEX_DECLARATIONS
     "vMaskCoordinate = vec2(dot(uMaskU, world), dot(uMaskV, world));\t\t\t"
     "}";
 
-// The darkening by the mask, shared by the darkened programs: the mask's texture coordinate offset and
-// wrapped as the texture program offsets its own, the colour kept by 1 - the mask's alpha there.
+// The darkening by the mask, shared by the darkened programs: the colour kept by 1 - the mask's alpha at
+// the coordinate the vertex stage gives, offset included; past 1.0 the mask texture's own repeat wraps it,
+// as the texture program wraps its offset coordinates. No offset or wrap is left to each fragment.
 #define QX_MASK_DECLARATIONS                                                                                 \
     "uniform sampler2D uMask;\t\t\t"                                                                         \
-    "uniform vec2 uMaskOffset;\t\t\t"                                                                        \
     "varying vec2 vMaskCoordinate;\t\t\t"
-#define QX_MASK_BODY                                                                                         \
-    "vec2 maskCoord = vMaskCoordinate;\t\t\t\t"                                                              \
-    "maskCoord.x += uMaskOffset.x;\t\t\t\t"                                                                  \
-    "maskCoord.y += uMaskOffset.y;\t\t\t\t"                                                                  \
-    "if(maskCoord.x > 1.0)\t\t\t\t\t"                                                                        \
-    "maskCoord.x -= 1.0;\t\t\t\t"                                                                            \
-    "if(maskCoord.y > 1.0)\t\t\t\t\t"                                                                        \
-    "maskCoord.y -= 1.0;\t\t\t\t"                                                                            \
-    "gl_FragColor.xyz *= 1.0 - texture2D(uMask, maskCoord).w;\t\t\t"
+#define QX_MASK_BODY "gl_FragColor.xyz *= 1.0 - texture2D(uMask, vMaskCoordinate).w;\t\t\t"
 
 static const char kDarkenedFragment[] = QX_TEXTURE_FRAGMENT_DECLARATIONS QX_MASK_DECLARATIONS
     "void main()\t\t\t"
@@ -164,8 +156,8 @@ namespace
 // value last written is kept beside them, so that a draw which changes nothing writes nothing.
 const char* const kKnownUniforms[] = {
     "uPMatrix",    "uVMatrix",       "uWorldMatrix", "uTintColor", "uTransparencyValue",
-    "uBlendColor", "uTextureOffset", "uTexture",     "uMask",      "uMaskOffset",
-    "uMaskU",      "uMaskV"};
+    "uBlendColor", "uTextureOffset", "uTexture",     "uMask",      "uMaskU",
+    "uMaskV"};
 constexpr int kKnownCount = sizeof(kKnownUniforms) / sizeof(kKnownUniforms[0]);
 
 struct KnownUniform
