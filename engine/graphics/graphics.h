@@ -127,9 +127,9 @@ bool QXGfxClipExcludes(float x0, float y0, float x1, float y1);
 /// the picture is the one the mask's own pass would leave, up to rounding, without that pass. The mask is
 /// sampled on texture unit 1 at u = uRow[0] * x + uRow[1] * y + uRow[2], v = vRow[0] * x + vRow[1] * y +
 /// vRow[2] of the world point (x, y), plus the offsets brought to 1.0 or below as QXGfxTextureSet's are;
-/// a coordinate past 1.0 is wrapped by the mask texture's repeat. The render
-/// mode stays as it was. Returns false and changes nothing when the mask cannot darken so: null, without an
-/// image, or with a texel that is not black (it would lighten too).
+/// a coordinate past 1.0 is wrapped by the mask texture's repeat. The render mode stays as it was. Returns
+/// false and changes nothing when the mask cannot darken so: null, without an image, or with a texel that
+/// is not black (it would lighten too).
 bool QXGfxDarkenByMask(const QXGfxTexture* mask, float offsetU, float offsetV, const float uRow[3],
                        const float vRow[3]);
 

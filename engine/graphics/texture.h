@@ -43,7 +43,9 @@ struct QXGfxTexture
 
 /// Loads a PNG file; path as the game writes it ("Data\\Sprites\\x.png", backslashes allowed). Returns a
 /// new record (the caller owns it), or null for a null path or one longer than 255 characters (no message).
-/// A missing or undecodable file gives a record without an image and one console line.
+/// A missing or undecodable file gives a record without an image and one console line. Every texture of
+/// this layer starts sampled nearest (QXGfxSetTextureMode changes that) and repeats past 0..1: GL's default
+/// wrap, which the layer never changes.
 QXGfxTexture* QXGfxTextureLoad(const char* path);
 
 /// Where a picture region shows anything: the rectangle of texels outside which every texel of the region
