@@ -129,17 +129,24 @@ class PictureFloor
     PictureFloor(const PictureFloor&) = delete;
     PictureFloor& operator=(const PictureFloor&) = delete;
 
-    /// Before the swap of a finished frame: its picture into the texture and the tiles to draw.
+    /// Before the swap of a finished frame: its picture, read back. Nothing else happens there, so that
+    /// the swap follows the same work as the floor's own (Frame reads its picture back too).
     void Capture()
     {
         GLint viewport[4] = {};
         glGetIntegerv(GL_VIEWPORT, viewport);
-        const bool resized = viewport[2] != width_ || viewport[3] != height_;
+        resized_ = viewport[2] != width_ || viewport[3] != height_;
         width_ = viewport[2];
         height_ = viewport[3];
         picture_.resize(static_cast<std::size_t>(width_) * height_);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
         glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, picture_.data());
+    }
+
+    /// After that frame's swap: the captured picture into the texture and the tiles to draw.
+    void Prepare()
+    {
+        const bool resized = resized_;
         glBindTexture(GL_TEXTURE_2D, texture_);
         if (resized)
         {
@@ -288,6 +295,7 @@ class PictureFloor
     int width_ = 0;
     int height_ = 0;
     GLsizei vertexCount_ = 0;
+    bool resized_ = true;
     std::int64_t tilesDrawn_ = 0;
     std::vector<std::uint32_t> picture_;
     std::vector<std::uint32_t> readBack_; // the floor's own picture, read back before each swap
@@ -339,6 +347,7 @@ void BM_BusiestRoomFrame(benchmark::State& state)
     for (; n < kWarmUp; ++n)
     {
         bench::Frame(n, 0, capture);
+        floor.Prepare();
         floor.Frame();
     }
     PartTimes frames, floors;
@@ -346,6 +355,7 @@ void BM_BusiestRoomFrame(benchmark::State& state)
     {
         // The room frame, then the same picture drawn as its floor, frame by frame.
         const bench::FrameTimes t = bench::Frame(n++, 0, capture);
+        floor.Prepare();
         floors.Add(floor.Frame());
         state.SetIterationTime(t.frame);
         frames.Add(t);

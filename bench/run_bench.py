@@ -218,7 +218,9 @@ say("Against the floor: interleaved with every room frame above, in the same pro
     "timed work), then copied in again in a frame of its own, with one texture fetch a pixel and no "
     "blending, over only the 16 by 16 tiles that hold anything but the clear colour; same frame bracket "
     "(frame start, finish, frame end with its error checks and swap), its own picture read back before "
-    "its swap and left out of the time as the room frame's is (a swap after a read-back takes longer).")
+    "its swap and left out of the time as the room frame's is (a swap after a read-back takes longer); "
+    "the floor's texture and tiles are made from the picture after the room frame's swap, in neither "
+    "frame.")
 say("")
 say("| Case | frame median ms | floor median ms | floor p99 ms | frame / floor | target 1.3 | tiles drawn "
     "(share of the window) | pixels the floor got wrong |")
