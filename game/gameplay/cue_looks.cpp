@@ -19,10 +19,10 @@ const float kFullCharge = 100.0f;
 
 void GameplayCues::ShowLooks(LevelOne& level)
 {
-    for (std::size_t i = level.m_slotCount; i < level.m_objects.size(); ++i)
+    for (const WatchedEntry& w : m_watched)
     {
-        GameObject* o = level.m_objects[i];
-        if (o->m_type == "Door")
+        GameObject* o = level.m_objects[w.index];
+        if (w.kind == Watched::kDoor)
         {
             // Shut exactly when touching it would do nothing: locked, and its room still holds something.
             Door* door = static_cast<Door*>(o);
@@ -35,7 +35,7 @@ void GameplayCues::ShowLooks(LevelOne& level)
                 row = kDoorShutRowV;
             door->m_sprite->m_texOffset.v = row;
         }
-        else if (o->m_type == "Switch")
+        else if (w.kind == Watched::kSwitch)
         {
             Item* s = static_cast<Item*>(o);
             const float c = s->m_on ? 0.0f : static_cast<float>(s->m_charge) / kFullCharge;

@@ -81,6 +81,8 @@ void GameplayCues::Reset()
     m_blink = 0;
     m_scale = 1.0f;
     m_flash.clear();
+    m_watched.clear();
+    m_watchedTable = 0;
     for (Voice& v : m_breath)
         v.enemy = nullptr;
 }
@@ -115,7 +117,33 @@ void GameplayCues::Unload()
     m_seen.clear();
     m_shutCells.clear();
     m_flash.clear();
+    m_watched.clear();
+    m_watchedTable = 0;
     m_primed = false;
+}
+
+void GameplayCues::Watch(const LevelOne& level)
+{
+    m_watched.clear();
+    for (std::size_t i = level.m_slotCount; i < level.m_objects.size(); ++i)
+    {
+        const std::string& type = level.m_objects[i]->m_type;
+        Watched kind;
+        if (type == "Projectile")
+            kind = Watched::kProjectile;
+        else if (type == "Switch")
+            kind = Watched::kSwitch;
+        else if (type == "Battery")
+            kind = Watched::kBattery;
+        else if (type == "Door")
+            kind = Watched::kDoor;
+        else if (IsEnemyType(type))
+            kind = Watched::kEnemy;
+        else
+            continue;
+        m_watched.push_back({static_cast<std::uint32_t>(i), kind});
+    }
+    m_watchedTable = level.m_objects.size();
 }
 
 void GameplayCues::Play(CueSound sound, SoundPlace place)
@@ -138,6 +166,8 @@ void GameplayCues::Step(LevelOne& level)
         return;
     if (m_seen.size() != level.m_objects.size())
         m_primed = false; // a table of another size: nothing of the frame before applies
+    if (m_watchedTable != level.m_objects.size())
+        Watch(level);
     const bool live = !level.m_paused && !stairs->m_reached && player->m_health > 0.0f;
     if (m_primed && !level.m_paused)
         HearEvents(level);
@@ -192,11 +222,11 @@ void GameplayCues::HearEvents(LevelOne& level)
     // Of several shots of one kind in a frame the loudest is heard: each kind has one stream.
     SoundPlace shot[2];
     const GameObject* charging = nullptr;
-    for (std::size_t i = level.m_slotCount; i < level.m_objects.size(); ++i)
+    for (const WatchedEntry& w : m_watched)
     {
-        const GameObject* o = level.m_objects[i];
-        const Seen& before = m_seen[i];
-        if (o->m_type == "Projectile")
+        const GameObject* o = level.m_objects[w.index];
+        const Seen& before = m_seen[w.index];
+        if (w.kind == Watched::kProjectile)
         {
             const Projectile* p = static_cast<const Projectile*>(o);
             if (p->m_active && !before.active)
@@ -207,7 +237,7 @@ void GameplayCues::HearEvents(LevelOne& level)
                     loudest = place;
             }
         }
-        else if (o->m_type == "Switch")
+        else if (w.kind == Watched::kSwitch)
         {
             const Item* s = static_cast<const Item*>(o);
             if (s->m_on && !before.on)
@@ -215,7 +245,7 @@ void GameplayCues::HearEvents(LevelOne& level)
             else if (!s->m_on && s->m_charge > before.charge)
                 charging = s;
         }
-        else if (o->m_type == "Battery" && o->IsHidden() && before.shown)
+        else if (w.kind == Watched::kBattery && o->IsHidden() && before.shown)
         {
             Play(kCueBattery, kAtPlayer);
         }
@@ -266,10 +296,10 @@ void GameplayCues::HearBreath(LevelOne& level, bool live)
     // Every enemy of the room closes in; the nearest ones are heard.
     const QXVec2 listener = PositionOf(level.GetPlayer());
     std::vector<std::pair<float, const GameObject*>> near;
-    for (std::size_t i = level.m_slotCount; i < level.m_objects.size(); ++i)
+    for (const WatchedEntry& w : m_watched)
     {
-        const GameObject* o = level.m_objects[i];
-        if (!IsEnemyType(o->m_type) || o->IsHidden() || OutsideWorldWindow(PositionOf(o)))
+        const GameObject* o = level.m_objects[w.index];
+        if (w.kind != Watched::kEnemy || o->IsHidden() || OutsideWorldWindow(PositionOf(o)))
             continue;
         const QXVec2 p = PositionOf(o);
         const float dx = p.x - listener.x;
@@ -365,13 +395,14 @@ void GameplayCues::HearRooms(LevelOne& level)
 void GameplayCues::Remember(LevelOne& level)
 {
     m_seen.resize(level.m_objects.size());
-    for (std::size_t i = level.m_slotCount; i < level.m_objects.size(); ++i)
+    // Only the watched objects' entries are ever read back.
+    for (const WatchedEntry& w : m_watched)
     {
-        const GameObject* o = level.m_objects[i];
-        Seen& s = m_seen[i];
+        const GameObject* o = level.m_objects[w.index];
+        Seen& s = m_seen[w.index];
         s.shown = !o->IsHidden();
-        s.active = o->m_type == "Projectile" && static_cast<const Projectile*>(o)->m_active;
-        const bool isSwitch = o->m_type == "Switch";
+        s.active = w.kind == Watched::kProjectile && static_cast<const Projectile*>(o)->m_active;
+        const bool isSwitch = w.kind == Watched::kSwitch;
         s.on = isSwitch && static_cast<const Item*>(o)->m_on;
         s.charge = isSwitch ? static_cast<const Item*>(o)->m_charge : 0;
     }

@@ -13,6 +13,7 @@
 
 #include "game/gameplay/sound_place.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -108,6 +109,19 @@ class GameplayCues
         Sounding sound;
         const GameObject* enemy = nullptr;
     };
+    enum class Watched : std::uint8_t // the kinds of object the cues follow
+    {
+        kProjectile,
+        kSwitch,
+        kBattery,
+        kDoor,
+        kEnemy
+    };
+    struct WatchedEntry // one object the cues follow: its table index and kind
+    {
+        std::uint32_t index;
+        Watched kind;
+    };
 
     void HearEvents(LevelOne& level);
     void HearRooms(LevelOne& level);
@@ -118,10 +132,17 @@ class GameplayCues
     void ApplyHeadroom();
     void ShowLooks(LevelOne& level);
     void Remember(LevelOne& level);
+    void Watch(const LevelOne& level);
 
     Sounding m_sounds[kCueSoundCount];
     Voice m_breath[kCueBreathVoices];
-    std::vector<Seen> m_seen;               // per table index
+    std::vector<Seen> m_seen; // per table index; kept for the watched objects only
+    // The objects of the kinds the cues follow, in table order, found once for each table: an object's type
+    // is set when it is made and the table is only made anew by a Load, so the frame's four passes (events,
+    // breaths, looks, the record) go to them alone instead of comparing every object's type string. Found
+    // again after Reset or Unload and for a table of another size.
+    std::vector<WatchedEntry> m_watched;
+    std::size_t m_watchedTable = 0;         // size of the table m_watched was found in; 0: not found yet
     std::vector<std::uint32_t> m_shutCells; // per cell: pending entries of a locked room, frame before
     std::vector<std::uint8_t> m_flash;      // per cell: frames of door flash left
     bool m_primed = false;                  // m_seen holds the frame before

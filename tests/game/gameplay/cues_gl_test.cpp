@@ -1,7 +1,8 @@
 // What the player hears and sees of the level, played on small levels: a locked room's doors drawn shut,
 // flashing once and opening as it unlocks, with the unlock heard; a switch yellowing as it charges with
 // its tone held while the beam is off it; the battery gauge blinking below a fifth with its warning
-// repeating; the nearest enemies taking the breath voices; a hurt, a battery and the stairs heard.
+// repeating; the nearest enemies taking the breath voices; a hurt, a battery and the stairs heard; a level
+// entered after another followed for its own objects.
 #include "tests/game/gameplay/gameplay_fixture.h"
 
 #include "game/gameplay/cues.h"
@@ -257,6 +258,24 @@ TEST_F(CuesTest, AHurtABatteryAndTheStairsAreHeardInTheFrameTheyHappen)
     EXPECT_TRUE(Playing(Cues().Clip(kCueStairs)));
     for (int v = 0; v < kCueBreathVoices; ++v)
         EXPECT_EQ(Cues().BreathEnemy(v), nullptr);
+}
+
+TEST_F(CuesTest, ALevelEnteredAfterAnotherIsWatchedForItsOwnObjects)
+{
+    // A switch, then in a table of the same size a battery in its place: the battery is heard as one.
+    EnterWith("0 0 1 0 0 1\n1 1 0\n1 0 2\n");
+    Frames(2);
+    const std::size_t tableSize = m_level.m_objects.size();
+    Leave();
+    EnterWith("0 0 1 0 1 0\n1 1 0\n1 0 2\n");
+    ASSERT_EQ(m_level.m_objects.size(), tableSize);
+    Frames(1);
+    GameObject* battery = Find("Battery");
+    ASSERT_NE(battery, nullptr);
+    m_level.GetPlayer()->m_transform->m_position = battery->m_transform->m_position;
+    Frames(1);
+    ASSERT_TRUE(battery->IsHidden());
+    EXPECT_TRUE(Playing(Cues().Clip(kCueBattery)));
 }
 } // namespace
 } // namespace gameplay_test
