@@ -146,9 +146,8 @@ class PictureFloor
     /// After that frame's swap: the captured picture into the texture and the tiles to draw.
     void Prepare()
     {
-        const bool resized = resized_;
         glBindTexture(GL_TEXTURE_2D, texture_);
-        if (resized)
+        if (resized_)
         {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
