@@ -428,6 +428,30 @@ QXGfxTexture* QXGfxTextureLoadFromMemory(const unsigned char* pixels, int width,
     return texture;
 }
 
+bool QXGfxTextureReadBack(const QXGfxTexture* texture, std::vector<unsigned char>* rgba, int* width, int* height)
+{
+    if (!texture || !texture->pTexName || *texture->pTexName == 0 || !rgba || !width || !height)
+        return false;
+    glBindTexture(GL_TEXTURE_2D, *texture->pTexName);
+    GLint w = 0;
+    GLint h = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+    if (w <= 0 || h <= 0)
+    {
+        glBindTexture(GL_TEXTURE_2D, 0);
+        return false;
+    }
+    rgba->resize(static_cast<std::size_t>(w) * h * 4);
+    // Rows of four-byte texels need no padding at the default pack alignment.
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    *width = w;
+    *height = h;
+    return true;
+}
+
 void QXGfxTextureSet(QXGfxTexture* texture, float offsetU, float offsetV)
 {
     if (!texture)

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 /// Longest path (characters) a texture record can keep; longer paths are refused.
 constexpr int QX_GFX_TEXTURE_NAME_MAX = 255;
@@ -75,6 +76,10 @@ QXGfxTexture* QXGfxTextureLoadFindingShownBoxes(const char* path, int columns, Q
 /// pixels). Returns a new record with an empty name (the caller owns it); a size GL cannot hold gives a
 /// record without an image and one console line.
 QXGfxTexture* QXGfxTextureLoadFromMemory(const unsigned char* pixels, int width, int height);
+
+/// The texture's texels as R, G, B, A bytes, top row first as they were given to it: rgba becomes width *
+/// height * 4 bytes. False, leaving the outputs as they were, for a null record or one without an image.
+bool QXGfxTextureReadBack(const QXGfxTexture* texture, std::vector<unsigned char>* rgba, int* width, int* height);
 
 /// Binds the texture to unit 0 for the next draws and sets uTexture and uTextureOffset of the current
 /// program; offsets in texture-coordinate units, each brought to 1.0 or below by whole steps (2.25 ->

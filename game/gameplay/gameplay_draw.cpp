@@ -7,6 +7,8 @@
 // it is drawn and leaves the mask's own pass out (over the black clear the blend is linear, so the picture
 // is the same up to rounding); the frame on which the fade-in ends draws the mask over the pictures
 // instead, as those before the switch were drawn without it, and so does any mask that cannot darken so.
+// A lit frame draws the camera's room with its walls painted in, and those walls not again, wherever the
+// walled room finds that this shows the same.
 #include "game/gameplay/level_one.h"
 
 #include "game/game_state.h"
@@ -52,17 +54,22 @@ void LevelOne::Draw()
     if (drawsMask)
         flashlight->ClipToShown(Flashlight::kClipUnderMask);
     const bool darkensUnder = drawsMask && flashlight->DarkenUnder();
+    // In a lit frame every wall is drawn opaque over the rooms: the camera's room may bring its walls along.
+    const std::size_t walledRoom = CameraRoom();
+    const bool walled = gFadeMode == Shown &&
+                        m_walledRoom.Ready(m_objects, walledRoom, m_firstWall, m_firstWall + m_walls.size());
 
     // Objects outside the world window are drawn too; they simply fall outside the view.
     for (std::size_t i = m_slotCount; i < m_objects.size(); ++i)
     {
         GameObject* o = m_objects[i];
-        if (o->IsHidden())
+        if (o->IsHidden() || (walled && m_walledRoom.Holds(i)))
             continue;
         const QXVec2 p = o->m_transform->m_position;
         if (gFadeMode == Shown)
         {
-            o->m_sprite->Draw(p.x, p.y, 1.0f);
+            Sprite* sprite = walled && i == walledRoom ? m_walledRoom.Picture() : o->m_sprite;
+            sprite->Draw(p.x, p.y, 1.0f);
         }
         else if (gFadeMode == FadeIn)
         {

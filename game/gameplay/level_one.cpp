@@ -285,6 +285,19 @@ std::size_t LevelOne::NextInView(std::size_t from)
     return next == m_viewList->end() ? m_viewListsEnd : *next;
 }
 
+std::size_t LevelOne::CameraRoom() const
+{
+    float camX = 0.0f;
+    float camY = 0.0f;
+    QXGfxGetCamPosition(&camX, &camY);
+    for (std::size_t cell = 0; cell < m_roomCentres.size(); ++cell)
+    {
+        if (m_roomCentres[cell].x == camX && m_roomCentres[cell].y == camY)
+            return m_slotCount + cell < m_objects.size() ? m_slotCount + cell : m_objects.size();
+    }
+    return m_objects.size();
+}
+
 void LevelOne::LevelExitCheck()
 {
     const QXVec2 p = GetPlayer()->m_transform->m_position;
@@ -327,6 +340,7 @@ void LevelOne::Free()
     m_viewListsEnd = 0;
     m_viewList = nullptr;
     m_viewFound = false;
+    m_walledRoom.Clear();
     gFadeMode = FadeIn;
 }
 
@@ -352,6 +366,7 @@ void LevelOne::Unload()
     m_viewListsEnd = 0;
     m_viewList = nullptr;
     m_viewFound = false;
+    m_walledRoom.Clear();
 
     m_cues.Unload(); // its streams go before the system that made them
     CloseSoundSystem();

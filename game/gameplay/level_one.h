@@ -6,7 +6,7 @@
 // (player control, projectiles, traps and switches, flashlight, heads-up display).
 //
 // Ownership: the table owns every object in it from Load to Unload (see Level); m_pending and the view
-// lists are rebuilt by every Initialize and emptied by Unload.
+// lists are rebuilt by every Initialize and emptied by Unload, the walled room's picture by Free and Unload.
 //
 // View lists: each enemy's neighbourhood scan looks only at pool projectiles and at objects inside the
 // world window. Per room, the view list holds the table indices of the projectiles and of every other
@@ -20,6 +20,7 @@
 #include "game/gameplay/cues.h"
 #include "game/level.h"
 #include "game/level/level_data.h"
+#include "game/level/walled_room.h"
 
 #include <cstdint>
 #include <fstream>
@@ -152,6 +153,8 @@ class LevelOne : public Level
     /// the camera is on no room's centre or the table's size has changed since the lists were built.
     /// m_objects.size() when none is left.
     std::size_t NextInView(std::size_t from);
+    /// Table index of the room whose centre the camera is on; m_objects.size() when it is on none.
+    std::size_t CameraRoom() const;
 
     std::string m_levelPath;   // room map, as the game names it ("Data\Levels\Level_1.txt")
     std::string m_hurdlesPath; // hurdle list
@@ -174,4 +177,5 @@ class LevelOne : public Level
     QXVec2 m_viewCamera{0.0f, 0.0f};                        // camera position m_viewList was found for
     bool m_viewFound = false;                               // m_viewCamera and m_viewList are current
     std::size_t m_viewListsEnd = 0;                         // table size when the lists were built
+    WalledRoom m_walledRoom; // the camera's room with its walls painted in, for lit frames
 };

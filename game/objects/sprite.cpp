@@ -34,6 +34,10 @@ Sprite::Sprite(float width, float height, TexCoord t1, TexCoord t2, TexCoord t3,
                 -hw, hh, kQuadColour, t6.u, t6.v);
     m_pmesh = QXGfxMeshEnd();
     QX_ASSERT_MESG(m_pmesh, "Sprite::Sprite", "Mesg: Failed to create mesh!!");
+
+    const auto is = [](TexCoord t, float u, float v) { return t.u == u && t.v == v; };
+    m_wholeTexture = is(t1, 0.0f, 1.0f) && is(t2, 1.0f, 1.0f) && is(t3, 0.0f, 0.0f) && is(t4, 1.0f, 1.0f) &&
+                     is(t5, 1.0f, 0.0f) && is(t6, 0.0f, 0.0f);
 }
 
 Sprite* Sprite::ShareOf(const Sprite& source)
@@ -45,6 +49,7 @@ Sprite* Sprite::ShareOf(const Sprite& source)
     shared->m_tint = source.m_tint;
     shared->m_texOffset = source.m_texOffset;
     shared->m_ownsResources = false;
+    shared->m_wholeTexture = source.m_wholeTexture;
     return shared;
 }
 

@@ -66,6 +66,10 @@ class Sprite
     void LoadTexture(const char* path);
     /// False for a sprite made by ShareOf: its mesh and texture belong to another sprite.
     bool OwnsResources() const { return m_ownsResources; }
+    /// Whether the quad shows its whole texture once, upright, u 0 to 1 from left to right and v 1 to 0
+    /// from bottom to top (as MakeSprite(width, height) makes it): each texel then covers its own part of
+    /// the quad.
+    bool ShowsWholeTexture() const { return m_wholeTexture; }
     /// Draws the quad centred on world (x, y); transparency multiplies every pixel's alpha (1 unchanged,
     /// 0 invisible). Texture program, position, tint, texture and offset, transparency, then the mesh;
     /// nothing at all when the clip planes in force cut the whole quad away (QXGfxClipExcludes).
@@ -80,12 +84,14 @@ class Sprite
     SpriteTint m_tint;
     TexOffset m_texOffset;
 
-  private:
-    Sprite() = default;
     /// Whether drawing with this transparency covers what lies under the quad: an opaque texture at full
     /// tint alpha and transparency.
     bool ShowsOpaque(float transparency) const;
+
+  private:
+    Sprite() = default;
     bool m_ownsResources = true;
+    bool m_wholeTexture = false;
 };
 
 /// New width by height sprite whose quad spans u 0..uSpan and v 0..vSpan of its texture: (1, 1) is the
