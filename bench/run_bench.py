@@ -146,6 +146,18 @@ cpu_load_after = os.getloadavg()[0]
 # ---- Benchmarks ----
 frames = run_benchmark("gameplay_frame_bench")
 frames_load = os.getloadavg()[:2]
+# The room frames against their floor again in runs of their own: one run's ratio moves by a few
+# hundredths with the host, so the verdict goes by the median of the rounds (the full run is the first).
+FLOOR_ROUNDS = 5
+room_rounds = [frames] + [run_benchmark("gameplay_frame_bench", "--benchmark_filter=BM_BusiestRoomFrame/",
+                                        tag="_rooms%d" % i) for i in range(1, FLOOR_ROUNDS)]
+
+
+def floor_ratios(level, f):
+    """The room frame's frame / floor in every round, lowest first."""
+    return sorted(find(r, "BM_BusiestRoomFrame/%d/%d/" % (level, f))["frame_over_floor"] for r in room_rounds)
+
+
 # The same room frame with llvmpipe's rasteriser on 1, 2, 4 and 8 threads (the default is one per CPU).
 THREADS = (1, 2, 4, 8)
 by_threads = {n: find(run_benchmark("gameplay_frame_bench", "--benchmark_filter=BM_BusiestRoomFrame/2/0/",
@@ -222,15 +234,21 @@ say("Against the floor: interleaved with every room frame above, in the same pro
     "the floor's texture and tiles are made from the picture after the room frame's swap, in neither "
     "frame.")
 say("")
-say("| Case | frame median ms | floor median ms | floor p99 ms | frame / floor | target 1.3 | tiles drawn "
-    "(share of the window) | pixels the floor got wrong |")
-say("|---|---|---|---|---|---|---|---|")
+say("The first four columns come from the full run above; frame / floor is the median of %d rounds (that "
+    "run and %d runs of the room frames alone, one after another), with the rounds' lowest and highest." % (
+        FLOOR_ROUNDS, FLOOR_ROUNDS - 1))
+say("")
+say("| Case | frame median ms | floor median ms | floor p99 ms | frame / floor, median of rounds | rounds "
+    "| target 1.3 | tiles drawn (share of the window) | pixels the floor got wrong |")
+say("|---|---|---|---|---|---|---|---|---|")
 for f in (0, 1):
     for level in (2, 3, 4):
         r = find(frames, "BM_BusiestRoomFrame/%d/%d/" % (level, f))
-        say("| level %d, %s | %.2f | %.2f | %.2f | %.2f | %s | %.3f | %d |" % (
+        ratios = floor_ratios(level, f)
+        median = quantile(ratios, 0.5)
+        say("| level %d, %s | %.2f | %.2f | %.2f | %.3f | %.3f to %.3f | %s | %.3f | %d |" % (
             level - 1, "800x600" if f == 0 else "1920x1080", r["frame_median_ms"], r["floor_median_ms"],
-            r["floor_p99_ms"], r["frame_over_floor"], verdict(r["frame_over_floor"] <= 1.3),
+            r["floor_p99_ms"], median, ratios[0], ratios[-1], verdict(median <= 1.3),
             r["floor_tile_share"], r["floor_differing_pixels"]))
 say("")
 say("Median frame over the empty frame at the same size: " + ", ".join(
