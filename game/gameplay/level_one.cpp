@@ -266,15 +266,8 @@ std::size_t LevelOne::NextInView(std::size_t from)
     QXGfxGetCamPosition(&camX, &camY);
     if (!m_viewFound || camX != m_viewCamera.x || camY != m_viewCamera.y)
     {
-        m_viewList = nullptr;
-        for (std::size_t cell = 0; cell < m_roomCentres.size() && cell < m_viewLists.size(); ++cell)
-        {
-            if (m_roomCentres[cell].x == camX && m_roomCentres[cell].y == camY)
-            {
-                m_viewList = &m_viewLists[cell];
-                break;
-            }
-        }
+        const std::size_t cell = CellAt(camX, camY);
+        m_viewList = cell < m_viewLists.size() ? &m_viewLists[cell] : nullptr;
         m_viewCamera = {camX, camY};
         m_viewFound = true;
     }
@@ -285,17 +278,24 @@ std::size_t LevelOne::NextInView(std::size_t from)
     return next == m_viewList->end() ? m_viewListsEnd : *next;
 }
 
+std::size_t LevelOne::CellAt(float x, float y) const
+{
+    for (std::size_t cell = 0; cell < m_roomCentres.size(); ++cell)
+    {
+        if (m_roomCentres[cell].x == x && m_roomCentres[cell].y == y)
+            return cell;
+    }
+    return m_roomCentres.size();
+}
+
 std::size_t LevelOne::CameraRoom() const
 {
     float camX = 0.0f;
     float camY = 0.0f;
     QXGfxGetCamPosition(&camX, &camY);
-    for (std::size_t cell = 0; cell < m_roomCentres.size(); ++cell)
-    {
-        if (m_roomCentres[cell].x == camX && m_roomCentres[cell].y == camY)
-            return m_slotCount + cell < m_objects.size() ? m_slotCount + cell : m_objects.size();
-    }
-    return m_objects.size();
+    const std::size_t cell = CellAt(camX, camY);
+    return cell < m_roomCentres.size() && m_slotCount + cell < m_objects.size() ? m_slotCount + cell
+                                                                                 : m_objects.size();
 }
 
 void LevelOne::LevelExitCheck()

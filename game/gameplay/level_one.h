@@ -153,6 +153,8 @@ class LevelOne : public Level
     /// the camera is on no room's centre or the table's size has changed since the lists were built.
     /// m_objects.size() when none is left.
     std::size_t NextInView(std::size_t from);
+    /// The cell whose room centre is world (x, y); m_roomCentres.size() when there is none.
+    std::size_t CellAt(float x, float y) const;
     /// Table index of the room whose centre the camera is on; m_objects.size() when it is on none.
     std::size_t CameraRoom() const;
 
