@@ -137,8 +137,7 @@ TEST_F(WallsTest, WallIsDrawnUnderTheDarkness)
     // The wall's centre from the camera at the origin: window pixel (540, 300), rows counted bottom-up.
     const auto brightness = []
     {
-        unsigned char rgba[4] = {};
-        glReadPixels(540, 299, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        const std::array<int, 4> rgba = WindowPixel(540, 299);
         return rgba[0] + rgba[1] + rgba[2];
     };
     CursorAtWorld(200.0f, 0.0f);
